@@ -1,0 +1,47 @@
+#pragma once
+// The debug log: plain text lines at three levels, to stderr, to files, and to sinks that tests read.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+namespace Log {
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+void Write(LogLevel level, std::string_view text);
+
+/// Also append every line to this file (several files may be open at once).
+bool AddFile(const std::string& path);
+void CloseFiles();
+void SetStderr(bool on);
+
+using Sink = std::function<void(LogLevel, std::string_view)>;
+int AddSink(Sink sink);
+void RemoveSink(int id);
+}  // namespace Log
+
+/// Collects every log line while it lives; for tests.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool Contains(std::string_view text) const;
+    int Count(std::string_view text) const;
+    const std::vector<std::pair<LogLevel, std::string>>& Lines() const { return mLines; }
+    void Clear() { mLines.clear(); }
+
+private:
+    int mId;
+    std::vector<std::pair<LogLevel, std::string>> mLines;
+};
+
+}  // namespace engine
