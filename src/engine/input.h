@@ -1,0 +1,42 @@
+#pragma once
+// Touches, the mouse and the back key. Runners and input scripts queue raw events; the frame
+// loop applies them at the start of each frame. The pointer is touch 0 and mouse button 0.
+// Screen positions are pixels with the origin at the bottom left, y up.
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Back };
+
+class Input {
+public:
+    static int TouchCount();
+    static Touch GetTouch(int index);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec2 MousePosition();
+    static bool GetKeyDown(Key key);
+
+    // Feeding.
+    static void QueueDown(Vec2 screen);
+    static void QueueMove(Vec2 screen);
+    static void QueueUp(Vec2 screen);
+    static void QueueKey(Key key);
+    /// Applies queued events. A press and a release never land in the same frame: the later
+    /// one waits for the next frame, so every press is seen.
+    static void BeginFrame();
+    static void Reset();
+};
+
+}  // namespace engine

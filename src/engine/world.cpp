@@ -1,0 +1,139 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/scene.h"
+
+namespace engine {
+namespace {
+
+struct WorldState {
+    std::vector<Component*> components;
+    int buildDepth = 0;
+    std::vector<Ref<GameObject>> builtRoots;
+    std::vector<Ref<GameObject>> doomedObjects;
+    std::vector<Ref<Component>> doomedComponents;
+};
+
+WorldState& W() {
+    static WorldState w;
+    return w;
+}
+
+void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
+    out.push_back(o);
+    for (auto& child : o->Children()) CollectSubtree(child.get(), out);
+}
+
+}  // namespace
+
+std::vector<Component*>& World::Components() { return W().components; }
+
+void World::Register(Component* c) {
+    c->mRegistryIndex = static_cast<int>(W().components.size());
+    W().components.push_back(c);
+}
+
+void World::Unregister(Component* c) {
+    if (c->mRegistryIndex >= 0 && c->mRegistryIndex < static_cast<int>(W().components.size()))
+        W().components[c->mRegistryIndex] = nullptr;
+    c->mRegistryIndex = -1;
+}
+
+bool World::Deferring() { return W().buildDepth > 0; }
+
+void World::BeginBuild() { ++W().buildDepth; }
+
+void World::EndBuild(GameObject* root) {
+    if (--W().buildDepth > 0) return;
+    if (root) ActivateTree(root);
+}
+
+void World::ActivateTree(GameObject* root) {
+    if (root->ActiveInHierarchy()) root->PropagateActivation(true);
+}
+
+void World::Activate(Component& c) {
+    if (!c.mAwoken) {
+        c.mAwoken = true;
+        c.Awake();
+    }
+    if (c.mEnabled && !c.mOnEnableCalled && c.mGameObject->ActiveInHierarchy()) {
+        c.mOnEnableCalled = true;
+        c.OnEnable();
+    }
+}
+
+void World::Deactivate(Component& c) {
+    if (!c.mOnEnableCalled) return;
+    c.mOnEnableCalled = false;
+    c.OnDisable();
+}
+
+void World::RunStarts() {
+    auto& list = W().components;
+    size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || c->mStarted || !c->mOnEnableCalled) continue;
+        c->mStarted = true;
+        c->Start();
+    }
+}
+
+void World::MarkDestroyed(GameObject* o) {
+    if (o->mDestroyed) return;
+    o->mDestroyed = true;
+    W().doomedObjects.emplace_back(o);
+}
+
+void World::MarkDestroyed(Component* c) { W().doomedComponents.emplace_back(c); }
+
+void World::DestroyImmediate(GameObject* o) {
+    std::vector<GameObject*> all;
+    CollectSubtree(o, all);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* g : all)
+        for (auto& c : g->Components()) comps.emplace_back(c.get());
+    for (auto& c : comps)
+        if (c) Deactivate(*c);
+    for (auto& c : comps)
+        if (c && c->mAwoken) c->OnDestroy();
+    // OnDestroy may have removed the object itself (a nested immediate removal).
+    Ref<GameObject> ref(o);
+    if (!ref) return;
+    Scene* scene = o->GetScene();
+    auto& list = o->mParent ? o->mParent->mChildren : scene->mRoots;
+    auto it = std::find_if(list.begin(), list.end(), [o](auto& p) { return p.get() == o; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::Sweep() {
+    WorldState& w = W();
+    // Removing may mark more objects (OnDestroy hooks), so walk until both queues are empty.
+    while (!w.doomedObjects.empty() || !w.doomedComponents.empty()) {
+        auto comps = std::move(w.doomedComponents);
+        w.doomedComponents.clear();
+        for (auto& c : comps) {
+            Component* comp = c.Get();
+            if (!comp) continue;
+            Deactivate(*comp);
+            if (comp->mAwoken) comp->OnDestroy();
+            if (!c) continue;
+            GameObject* owner = comp->mGameObject;
+            auto& list = owner->mComponents;
+            auto it = std::find_if(list.begin(), list.end(),
+                                   [comp](auto& p) { return p.get() == comp; });
+            if (it != list.end()) list.erase(it);
+        }
+        auto objs = std::move(w.doomedObjects);
+        w.doomedObjects.clear();
+        for (auto& o : objs)
+            if (GameObject* obj = o.Get()) DestroyImmediate(obj);
+    }
+    std::erase(w.components, nullptr);
+    for (size_t i = 0; i < w.components.size(); ++i)
+        w.components[i]->mRegistryIndex = static_cast<int>(i);
+}
+
+}  // namespace engine
