@@ -1,0 +1,35 @@
+#pragma once
+// The emulated Android device the desktop build runs on: the current activity, its package
+// manager, and the SDK services the game calls. Its files live in <dataDir>/device/.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/java_host.h"
+
+namespace platform {
+
+class AndroidHost : public JavaHost {
+  public:
+    /// One package name a line; read at each getInstalledApplications call.
+    static constexpr const char* kInstalledPackagesFile = "installed_packages.txt";
+    /// What the analytics service was told, one JSON line per call.
+    static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+
+    /// The emulated device for a data folder; creates <dataDir>/device/.
+    static std::unique_ptr<AndroidHost> CreateEmulatedDevice(const std::string& dataDir,
+                                                             const std::string& packageName);
+    AndroidHost(const std::string& dataDir, const std::string& packageName);
+
+    const std::string& DeviceDir() const;
+    /// How many times the game moved its task to the back.
+    int MoveToBackCount() const;
+    /// Runs on each moveTaskToBack, e.g. to minimise the window.
+    void SetOnMoveToBack(std::function<void()> handler);
+
+  private:
+    struct State;
+    std::shared_ptr<State> mState;  // shared with the device's objects, which may outlive the host
+};
+
+}  // namespace platform
