@@ -1,0 +1,32 @@
+#include "core/data_statistics.h"
+
+#include "core/game_save_data.h"
+
+void DataStatistics::Awake() {
+    std::string error;
+    auto loaded = SaveStore().Load<DataStatisticsSave>(keyData, &error);
+    if (!error.empty()) engine::Log::Error("InitData exception = " + error);
+    if (loaded) {
+        dataSave = *loaded;
+        return;
+    }
+    dataSave = DataStatisticsSave{};
+    Save();
+}
+
+void DataStatistics::StartBattle() {
+    ++dataSave.playtimes;
+    Save();
+}
+
+void DataStatistics::WinBattle() {
+    ++dataSave.wintimes;
+    Save();
+}
+
+void DataStatistics::SetRated() {
+    dataSave.isRated = true;
+    Save();
+}
+
+void DataStatistics::Save() { SaveStore().Save(keyData, dataSave); }

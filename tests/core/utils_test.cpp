@@ -1,0 +1,111 @@
+#include <fstream>
+
+#include "core/utils.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "platform/android_host.h"
+#include "platform/device.h"
+#include "platform/java_host.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+TEST(UtilsTest, FormatTime) {
+    struct Case { int in; const char* out; };
+    for (Case c : {Case{59, "00:59"}, Case{3725, "62:05"}, Case{0, "00:00"}, Case{600, "10:00"}})
+        EXPECT_EQ(Utils::FormatTime(c.in), c.out) << c.in;
+}
+
+TEST(UtilsTest, ParserInt) {
+    struct Case { std::optional<std::string> in; int out; };
+    for (const Case& c : {Case{" 12 ", 12}, Case{"-7", -7}, Case{"+3", 3}, Case{"1.5", -1},
+                          Case{"abc", -1}, Case{"", -1}, Case{std::nullopt, -1},
+                          Case{"2147483647", 2147483647}, Case{"2147483648", -1}, Case{"1 2", -1},
+                          Case{"+-1", -1}})
+        EXPECT_EQ(Utils::ParserInt(c.in, -1), c.out) << c.in.value_or("<null>");
+}
+
+TEST(UtilsTest, SplitStrKeepsEmptyPiecesAndGivesNullForNothing) {
+    EXPECT_EQ(Utils::SplitStr("a,,b"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(Utils::SplitStr(" a , b"), (std::vector<std::string>{" a ", " b"}));
+    EXPECT_EQ(Utils::SplitStr(","), (std::vector<std::string>{"", ""}));
+    EXPECT_FALSE(Utils::SplitStr("").has_value());
+    EXPECT_FALSE(Utils::SplitStr(std::nullopt).has_value());
+}
+
+TEST(UtilsTest, ParseUmengParamTakesOnlyWellFormedPairs) {
+    using Map = std::map<std::string, std::string>;
+    EXPECT_EQ(Utils::ParseUmengParam("{a=1}{b=2}"), (Map{{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(Utils::ParseUmengParam("x{a=1}y{b}{c=2=3}"), (Map{{"a", "1"}}));
+    EXPECT_EQ(Utils::ParseUmengParam("}{a=1}"), (Map{{"a", "1"}}));  // the scan still ends
+    EXPECT_EQ(Utils::ParseUmengParam("{a=1}{a=2}"), (Map{{"a", "2"}}));
+    engine::LogCapture log;
+    EXPECT_TRUE(Utils::ParseUmengParam("").empty());
+    EXPECT_TRUE(log.Contains("Utils::ParseUmengParam umengStr == null"));
+}
+
+TEST(UtilsTest, Md5SumIsThirtyTwoLowerCaseHexDigits) {
+    EXPECT_EQ(Utils::Md5Sum(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Utils::Md5Sum("http://x/remote_config/icon/a.png").size(), 32u);
+    EXPECT_EQ(Utils::Md5Sum("Volley").find_first_not_of("0123456789abcdef"), std::string::npos);
+}
+
+TEST(UtilsTest, RandomHelpers) {
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Utils::GetRandomInt(1), 0);
+    EXPECT_EQ(Utils::GetRandomInt(0), 0);
+    // Shuffling one element draws nothing: the sequence after it is the seeded one.
+    engine::Random::Seed(42);
+    int expected = Utils::GetRandomInt(1000);
+    engine::Random::Seed(42);
+    std::vector<int> one{7};
+    Utils::Shuffle(one);
+    EXPECT_EQ(Utils::GetRandomInt(1000), expected);
+    std::vector<int> many{1, 2, 3, 4, 5, 6, 7, 8};
+    Utils::Shuffle(many);
+    std::sort(many.begin(), many.end());
+    EXPECT_EQ(many, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+struct DeviceTest : StoreTest {
+    void SetUp() override {
+        StoreTest::SetUp();
+        platform::SetDeviceKind(platform::DeviceKind::Android);
+        platform::InstallJavaHost(platform::AndroidHost::CreateEmulatedDevice(dataDir, "com.torvane.volley"));
+    }
+    void TearDown() override {
+        platform::InstallJavaHost(nullptr);
+        StoreTest::TearDown();
+    }
+};
+
+TEST_F(DeviceTest, InstalledPackagesAreReadThroughTheBridgeAndTheListIsShared) {
+    EXPECT_FALSE(Utils::IsPackageInstalled("com.torvane.other"));  // before the first read
+    std::ofstream(dataDir + "/device/installed_packages.txt") << "com.torvane.other\n\n  com.example.app \n";
+    std::vector<std::string>& list = Utils::GetAllPackages();
+    EXPECT_EQ(list, (std::vector<std::string>{"com.torvane.other", "com.example.app"}));
+    EXPECT_TRUE(Utils::IsPackageInstalled("com.example.app"));
+    EXPECT_FALSE(Utils::IsPackageInstalled("com.Example.app"));
+    std::ofstream(dataDir + "/device/installed_packages.txt") << "only.one\n";
+    Utils::GetAllPackages();
+    EXPECT_EQ(list, std::vector<std::string>{"only.one"});  // a kept list sees the refill
+}
+
+TEST_F(DeviceTest, AnalyticsEventsReachTheDevice) {
+    Utils::UmengOnEvnet("GameOver", "12");
+    std::ifstream in(dataDir + "/device/analytics.jsonl");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, R"({"class":"com.umeng.analytics.MobclickAgent","method":"onEvent","args":["android.app.Activity","GameOver","12"]})");
+}
+
+TEST_F(DeviceTest, FilesAreCreatedWithTheirFolder) {
+    std::string path = dataDir + "/cache/a/b.bin";
+    EXPECT_FALSE(Utils::isFileExists(path));
+    EXPECT_TRUE(Utils::CreateFile(path, std::string("\x00\x01\x02", 3)));
+    EXPECT_TRUE(Utils::isFileExists(path));
+    Utils::DeleteFile(path);
+    Utils::DeleteFile(path);  // a missing file is no error
+    EXPECT_FALSE(Utils::isFileExists(path));
+}
+
+}  // namespace
