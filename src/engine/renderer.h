@@ -1,0 +1,87 @@
+#pragma once
+// Draws the loaded scenes with an SDL renderer: the canvas letterboxed onto the output, every
+// graphic of every active object in tree order (active scene first, then the persistent one).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class GameObject;
+class Texture;
+
+/// Corners of a drawn rect in canvas units, in the order bottom-left, bottom-right, top-right,
+/// top-left of the thing drawn; after its transform, so they may be rotated or mirrored.
+using Quad = std::array<Vec2, 4>;
+
+/// Pixels read back from a renderer.
+struct PixelBuffer {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows from the top, as in a PNG
+
+    /// The pixel at (x, y) counted from the bottom-left corner, y up; transparent outside.
+    Color At(int x, int y) const;
+};
+
+class Renderer {
+public:
+    /// Takes ownership of the SDL renderer.
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Inside the canvas, and outside it (the letterbox bars).
+    Color background = Color::Rgb255(24, 28, 48);
+    Color letterbox = Color::Rgb255(8, 8, 12);
+
+    /// Clears, draws the loaded scenes and presents.
+    void DrawScene();
+    /// Clears and draws without presenting, so the frame can be read back.
+    void Render();
+    void Present();
+
+    /// The last frame drawn, as RGBA.
+    PixelBuffer ReadPixels();
+    /// Writes the last frame drawn as a PNG; false (and a log line) on failure.
+    bool SavePng(const std::string& path);
+
+    // Drawing in canvas units, for the graphics. Draws wholly off the output are skipped.
+
+    /// texels is the part of the texture to draw (y up), corners where it lands.
+    void DrawTexture(Texture& texture, Rect texels, const Quad& corners, Color tint);
+    /// A nine-slice: corners of border texels keep their size (borderUnits, in the quad's
+    /// local units, for a quad of localSize) while the edges and middle stretch.
+    void DrawNineSlice(Texture& texture, Rect texels, float borderTexels, const Quad& corners,
+                       Vec2 localSize, float borderUnits, Color tint);
+    void FillQuad(const Quad& corners, Color color);
+
+    /// Output pixels per canvas unit (the letterbox scale).
+    float PixelsPerUnit() const { return mScale; }
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    /// Draw calls that reached SDL in the last frame (culled ones excluded).
+    int DrawCalls() const { return mDrawCalls; }
+    SDL_Renderer* Sdl() const { return mSdl; }
+
+private:
+    void BeginFrame();
+    void DrawTree(GameObject& object);
+    Vec2 ToPixels(Vec2 canvas) const;
+    bool OffScreen(const std::array<Vec2, 4>& pixels) const;
+
+    SDL_Renderer* mSdl;
+    bool mSoftware = false;
+    bool mPresented = false;
+    int mWidth = 0, mHeight = 0;
+    float mScale = 1;
+    Vec2 mOffset;
+    int mDrawCalls = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxPixelSize = 512;
+constexpr size_t kMaxOpenFonts = 24;
+
+struct OpenFont {
+    bool bold;
+    int size;
+    TTF_Font* font;
+};
+
+struct FontState {
+    std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::list<OpenFont> open;  // most recently used first
+    bool failed = false;       // logged once, then quiet
+    ~FontState() {
+        for (auto& f : open) TTF_CloseFont(f.font);
+    }
+};
+
+FontState& F() {
+    static FontState s;
+    return s;
+}
+
+TTF_Font* GetFont(bool bold, int size) {
+    FontState& s = F();
+    for (auto it = s.open.begin(); it != s.open.end(); ++it)
+        if (it->bold == bold && it->size == size) {
+            s.open.splice(s.open.begin(), s.open, it);
+            return it->font;
+        }
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        if (!s.failed) Log::Error(std::string("Text: TTF_Init failed: ") + TTF_GetError());
+        s.failed = true;
+        return nullptr;
+    }
+    const std::string& path = bold ? s.bold : s.regular;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (!font) {
+        if (!s.failed) Log::Error("Text: cannot open " + path + ": " + TTF_GetError());
+        s.failed = true;
+        return nullptr;
+    }
+    // Light hinting keeps glyph shapes steady while the size animates.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    s.open.push_front({bold, size, font});
+    if (s.open.size() > kMaxOpenFonts) {
+        TTF_CloseFont(s.open.back().font);
+        s.open.pop_back();
+    }
+    return font;
+}
+
+}  // namespace
+
+namespace Fonts {
+void SetFiles(std::string regular, std::string bold) {
+    Clear();
+    F().regular = std::move(regular);
+    F().bold = std::move(bold);
+}
+void Clear() {
+    for (auto& f : F().open) TTF_CloseFont(f.font);
+    F().open.clear();
+    F().failed = false;
+}
+}  // namespace Fonts
+
+void Text::Draw(Renderer& renderer) {
+    if (text.empty() || fontSize <= 0) return;
+    Rect r = transform().LocalRect();
+    Vec2 scale = transform().LossyScale();
+    // Pixels per local unit on screen decide the glyph size; the picture is then drawn at its
+    // exact local size, so rounding the font size never moves the layout.
+    float pixelsPerUnit = renderer.PixelsPerUnit() * std::abs(scale.y);
+    int pixelSize = std::clamp(int(std::lround(fontSize * pixelsPerUnit)), 0, kMaxPixelSize);
+    if (pixelSize < 2) return;
+    float unitsPerTexel = fontSize / pixelSize;
+    int wrapPixels = wrap ? std::max(1, int(r.w / unitsPerTexel)) : 0;
+
+    if (!mCache.texture || mCache.text != text || mCache.pixelSize != pixelSize ||
+        mCache.wrapPixels != wrapPixels || mCache.bold != bold || mCache.align != horizontalAlign) {
+        TTF_Font* font = GetFont(bold, pixelSize);
+        if (!font) return;
+        TTF_SetFontWrappedAlign(
+            font, horizontalAlign == HorizontalAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                  : horizontalAlign == HorizontalAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_CENTER);
+        // White glyphs: the colour is a tint, so changing it costs nothing.
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
+                                                        Uint32(wrapPixels));
+        if (!s) {
+            Log::Warning(std::string("Text: cannot render: ") + TTF_GetError());
+            mCache = {};
+            return;
+        }
+        mCache = {text, pixelSize, wrapPixels, bold, horizontalAlign, Texture::Adopt(s)};
+        if (!mCache.texture) return;
+    }
+
+    Texture& t = *mCache.texture;
+    Rect box{0, 0, t.Width() * unitsPerTexel, t.Height() * unitsPerTexel};
+    switch (horizontalAlign) {
+        case HorizontalAlign::Left: box.x = r.x; break;
+        case HorizontalAlign::Center: box.x = r.x + (r.w - box.w) / 2; break;
+        case HorizontalAlign::Right: box.x = r.x + r.w - box.w; break;
+    }
+    switch (verticalAlign) {
+        case VerticalAlign::Top: box.y = r.y + r.h - box.h; break;
+        case VerticalAlign::Middle: box.y = r.y + (r.h - box.h) / 2; break;
+        case VerticalAlign::Bottom: box.y = r.y; break;
+    }
+    renderer.DrawTexture(t, {0, 0, float(t.Width()), float(t.Height())}, WorldQuad(box), color);
+}
+
+Vec2 Text::PreferredSize() const {
+    if (text.empty() || fontSize <= 0) return {};
+    // Measured at a fixed size and scaled, so the answer does not depend on the window.
+    constexpr int kMeasure = 64;
+    TTF_Font* font = GetFont(bold, kMeasure);
+    if (!font) return {};
+    int width = 0, lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        int w = 0, h = 0;
+        std::string line = text.substr(start, end - start);
+        if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
+        width = std::max(width, w);
+        ++lines;
+        start = end + 1;
+    }
+    float unitsPerTexel = fontSize / kMeasure;
+    return {width * unitsPerTexel, lines * TTF_FontLineSkip(font) * unitsPerTexel};
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Text drawn with SDL_ttf inside its rect transform. Glyphs are rendered at the size they take
+// on screen, so text stays crisp at any window size and while its scale is animated.
+#include <memory>
+#include <string>
+
+#include "engine/graphics.h"
+
+namespace engine {
+
+enum class HorizontalAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Middle, Bottom };
+
+class Text : public Graphic {
+public:
+    /// UTF-8; '\n' starts a new line.
+    std::string text;
+    /// Em size in canvas units, before the object's scale; a line is about 1.16 of it.
+    float fontSize = 40;
+    bool bold = false;
+    HorizontalAlign horizontalAlign = HorizontalAlign::Center;
+    VerticalAlign verticalAlign = VerticalAlign::Middle;
+    /// Breaks lines at the rect's width; otherwise lines overflow it.
+    bool wrap = false;
+
+    void Draw(Renderer& renderer) override;
+    /// Width and height of the text in canvas units, as laid out at scale 1.
+    Vec2 PreferredSize() const;
+
+private:
+    struct Rendered {
+        std::string text;
+        int pixelSize = 0;
+        int wrapPixels = 0;
+        bool bold = false;
+        HorizontalAlign align = HorizontalAlign::Center;
+        std::shared_ptr<Texture> texture;
+    };
+    Rendered mCache;
+};
+
+/// The fonts Text draws with, opened once per pixel size.
+namespace Fonts {
+/// Overrides the DejaVu Sans files (regular and bold).
+void SetFiles(std::string regular, std::string bold);
+/// Closes every open font (shutdown, tests).
+void Clear();
+}  // namespace Fonts
+
+}  // namespace engine
