@@ -1,0 +1,150 @@
+#pragma once
+// Inside the physics: the one Box2D world and what ties it to objects. physics.cpp runs the step
+// and the callbacks, physics_bodies.cpp keeps bodies and transforms in step, and
+// physics_triggers.cpp keeps trigger pairs and the swept test. Engine code only.
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/physics.h"
+#include "engine/physics_sweep.h"
+
+namespace engine {
+
+inline constexpr float kToWorld = 1.f / Physics::kCanvasPerWorld;
+inline constexpr float kDegToRad = 3.14159265358979f / 180.f;
+
+inline b2Vec2 ToWorld(Vec2 canvas) { return {canvas.x * kToWorld, canvas.y * kToWorld}; }
+inline Vec2 ToCanvas(b2Vec2 world) {
+    return {world.x * Physics::kCanvasPerWorld, world.y * Physics::kCanvasPerWorld};
+}
+inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+/// The object or one of its ancestors is marked for removal.
+inline bool Doomed(const GameObject* o) {
+    for (; o; o = o->Parent())
+        if (o->IsDestroyed()) return true;
+    return false;
+}
+
+// The map from an object's local space to the canvas, composed the way Transform::LocalToWorld
+// does it, so a parent shared by many bodies is walked once per step.
+struct Frame {
+    float m00 = 1, m01 = 0, m10 = 0, m11 = 1;
+    Vec2 t;
+    float rot = 0;  // degrees, the sum Transform::Rotation gives
+    Vec2 scale{1, 1};
+
+    Vec2 Apply(Vec2 l) const { return {m00 * l.x + m01 * l.y + t.x, m10 * l.x + m11 * l.y + t.y}; }
+    Frame Then(const Transform& child) const;
+};
+
+class FrameCache {
+  public:
+    void Clear() { mEntries.clear(); }
+    Frame Of(const GameObject* o);
+
+  private:
+    std::vector<std::pair<const GameObject*, Frame>> mEntries;
+    size_t mLast = 0;
+};
+
+struct Pose {
+    Vec2 pos;   // canvas units
+    float rot;  // degrees
+    Vec2 scale;
+};
+
+struct PendingEvent {
+    Ref<Collider> a, b;
+    bool trigger;
+    b2Vec2 normal;  // from a toward b
+    b2Vec2 point;
+};
+
+// A trigger pair we track ourselves because Box2D holds no touching contact for it.
+struct LoosePair {
+    Collider* a;
+    Collider* b;
+    bool bothStill;  // neither body moves by itself: checked only when something was moved
+};
+
+struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
+    std::unique_ptr<b2World> world;
+    std::unique_ptr<b2DynamicTree> triggerTree;  // every trigger, for the swept test
+    uint32_t matrix[Physics::kLayerCount];
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider*> colliders;
+    std::vector<Collider*> triggers;
+    std::vector<PendingEvent> events, delivering;
+    std::vector<LoosePair> loose;
+    std::vector<Ref<Component>> receivers;
+    FrameCache frames;
+    SweptPath sweep;
+    bool stillMoved = false;  // a static or kinematic body moved or appeared this step
+    float dt = 1.f / 120.f;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    void Fresh();
+    void Reset();
+
+    static Collider* Of(b2Fixture* f) {
+        return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+    }
+    bool Meet(int a, int b) const {
+        return a >= 0 && a < Physics::kLayerCount && b >= 0 && b < Physics::kLayerCount &&
+               (matrix[a] >> b & 1u);
+    }
+
+    // The step and its callbacks (physics.cpp).
+    void Step(float stepDt);
+    void Deliver();
+    void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other, const PendingEvent& e,
+                   float side);
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    // Bodies, fixtures and transforms (physics_bodies.cpp).
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void AddBody(Rigidbody2D& rb);
+    void RemoveBody(Rigidbody2D& rb);
+    void ReleaseBody(Rigidbody2D& rb);
+    /// Bodies follow transforms moved since the last step; a query only teleports.
+    void SyncIn(bool query);
+    /// Moving bodies write their pose back; held speeds are restored.
+    void SyncOut();
+    void Reshape(Collider& c, const Collider::Geometry& g);
+    Pose PoseOf(const GameObject* o);
+    void WriteBack(GameObject* o, b2Vec2 pos, float angle, bool withRotation);
+    b2Body* CreateB2Body(b2BodyType type, const Pose& p, Rigidbody2D* rb);
+    static Collider::Geometry GeometryOf(const Collider& c, Vec2 scale);
+    static Rigidbody2D* OwnerBody(const Collider& c);
+
+    // Trigger pairs and the swept test (physics_triggers.cpp).
+    void AddTrigger(Collider& c);
+    void RemoveTrigger(Collider& c);
+    void MoveTrigger(Collider& c);
+    /// Records that a trigger pair is inside each other and queues the entry.
+    void Enter(Collider& a, Collider& b, bool box2d);
+    /// Drops every pair of c (it left the world).
+    void Forget(Collider& c);
+    bool StillTouching(Collider& a, Collider& b) const;
+    void DropParted();
+    void StillTriggerPass();
+    void SweepBullets();
+    static Collider::Touch* FindTouch(Collider& a, Collider& b);
+    static void SetBox2d(Collider& a, Collider& b, bool on);
+    static void Unlink(Collider& from, const Collider& other);
+    static bool IsStill(const Collider& c);
+};
+
+}  // namespace engine
