@@ -77,9 +77,11 @@ AndroidHost::AndroidHost(const std::string& dataDir, const std::string& packageN
         if (auto handler = state->onMoveToBack) handler();
         return true;
     });
+    RegisterStaticField(kPlayerClass, "currentActivity", JavaRef(activity));
     SetCurrentActivity(std::move(activity));
     RegisterStaticField(kPackageManagerClass, "GET_META_DATA", 128);
-    AddEmulatedAnalytics(*this, mState->deviceDir + "/" + kAnalyticsFile);
+    AddEmulatedAnalytics(*this, mState->deviceDir + "/" + kAnalyticsFile,
+                         mState->deviceDir + "/" + kOnlineParamsFile);
 }
 
 const std::string& AndroidHost::DeviceDir() const { return mState->deviceDir; }

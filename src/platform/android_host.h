@@ -15,6 +15,10 @@ class AndroidHost : public JavaHost {
     static constexpr const char* kInstalledPackagesFile = "installed_packages.txt";
     /// What the analytics service was told, one JSON line per call.
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+    /// The online parameters the emulated service hands out: one JSON object, name -> text.
+    static constexpr const char* kOnlineParamsFile = "online_params.json";
+    /// The engine's Java player class, whose static "currentActivity" is the host activity.
+    static constexpr const char* kPlayerClass = "com.torvane.engine.GamePlayer";
 
     /// The emulated device for a data folder; creates <dataDir>/device/.
     static std::unique_ptr<AndroidHost> CreateEmulatedDevice(const std::string& dataDir,

@@ -41,11 +41,47 @@ void RecordStaticCalls(JavaHost& host, const std::string& cls, const std::string
     });
 }
 
-void AddEmulatedAnalytics(JavaHost& host, const std::string& path) {
+namespace {
+
+std::string ReadParam(const std::string& paramsPath, const std::string& key) {
+    std::ifstream in(paramsPath);
+    if (!in) return {};
+    nlohmann::json params = nlohmann::json::parse(in, nullptr, false);
+    if (params.is_discarded() || !params.is_object()) {
+        engine::Log::Warning("Online parameters: " + paramsPath + " is not a JSON object");
+        return {};
+    }
+    auto it = params.find(key);
+    return it != params.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+void AddEmulatedAnalytics(JavaHost& host, const std::string& path, const std::string& paramsPath) {
     host.RegisterStaticMethod(
         kAnalyticsClass, "onEvent",
         [](JavaObject /*context*/, std::string /*key*/, std::string /*value*/) {});
     RecordStaticCalls(host, kAnalyticsClass, path);
+
+    auto nothing = [](JavaObject /*context*/) {};
+    host.RegisterStaticMethod(kGameAgentClass, "init", nothing);
+    host.RegisterStaticMethod(kGameAgentClass, "setDebugMode", [](bool /*on*/) {});
+    host.RegisterStaticMethod(kGameAgentClass, "onResume", nothing);
+    host.RegisterStaticMethod(kGameAgentClass, "onPause", nothing);
+    host.RegisterStaticMethod(kGameAgentClass, "onEvent",
+                              [](JavaObject /*context*/, std::string /*key*/, std::string /*value*/) {});
+    host.RegisterStaticMethod(kGameAgentClass, "onEvent", [](JavaObject /*context*/, std::string /*key*/) {});
+    for (const char* level : {"startLevel", "finishLevel", "failLevel"})
+        host.RegisterStaticMethod(kGameAgentClass, level, [](std::string /*id*/) {});
+    RecordStaticCalls(host, kGameAgentClass, path);
+
+    auto agent = std::make_shared<EmulatedObject>(kOnlineConfigClass);
+    agent->Method("updateOnlineConfig", [](JavaObject /*context*/) {})
+        .Method("setDebugMode", [](bool /*on*/) {})
+        .Method("getConfigParams", [paramsPath](JavaObject /*context*/, std::string key) {
+            return ReadParam(paramsPath, key);
+        });
+    host.RegisterStaticMethod(kOnlineConfigClass, "getInstance", [agent] { return JavaRef(agent); });
 }
 
 }  // namespace platform

@@ -13,7 +13,14 @@ inline constexpr const char* kAnalyticsClass = "com.umeng.analytics.MobclickAgen
 /// {"class":…,"method":…,"args":[…]}, with objects written as their class name.
 void RecordStaticCalls(JavaHost& host, const std::string& cls, const std::string& path);
 
-/// Registers the analytics class on `host`, every call recorded in `path`.
-void AddEmulatedAnalytics(JavaHost& host, const std::string& path);
+/// The game-analytics agent class (sessions, events, levels).
+inline constexpr const char* kGameAgentClass = "com.umeng.analytics.game.UMGameAgent";
+/// The online-parameter agent class.
+inline constexpr const char* kOnlineConfigClass = "com.umeng.onlineconfig.OnlineConfigAgent";
+
+/// Registers the analytics classes on `host`, every static call recorded in `path`, and the
+/// online-parameter agent, which answers from the JSON object in `paramsPath` (re-read on
+/// every update and read, so a changed file is seen like a refreshed service).
+void AddEmulatedAnalytics(JavaHost& host, const std::string& path, const std::string& paramsPath);
 
 }  // namespace platform
