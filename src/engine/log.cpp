@@ -10,6 +10,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     bool toStderr = true;
+    LogLevel stderrLevel = LogLevel::Info;
     std::vector<std::FILE*> files;
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
@@ -40,7 +41,7 @@ void Write(LogLevel level, std::string_view text) {
         std::lock_guard lock(s.mutex);
         const char* name = LevelName(level);
         const int len = static_cast<int>(text.size());
-        if (s.toStderr) std::fprintf(stderr, "%s %.*s\n", name, len, text.data());
+        if (s.toStderr && level >= s.stderrLevel) std::fprintf(stderr, "%s %.*s\n", name, len, text.data());
         for (std::FILE* f : s.files) {
             std::fprintf(f, "%s %.*s\n", name, len, text.data());
             std::fflush(f);
@@ -67,6 +68,11 @@ void CloseFiles() {
     std::lock_guard lock(State().mutex);
     for (std::FILE* f : State().files) std::fclose(f);
     State().files.clear();
+}
+
+void SetStderrLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().stderrLevel = level;
 }
 
 void SetStderr(bool on) {

@@ -20,6 +20,8 @@ void Write(LogLevel level, std::string_view text);
 bool AddFile(const std::string& path);
 void CloseFiles();
 void SetStderr(bool on);
+/// Lines below this level are kept out of stderr (files and sinks still get every line).
+void SetStderrLevel(LogLevel level);
 
 using Sink = std::function<void(LogLevel, std::string_view)>;
 int AddSink(Sink sink);
