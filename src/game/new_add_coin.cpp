@@ -1,0 +1,24 @@
+#include "game/new_add_coin.h"
+
+#include "core/data_user.h"
+#include "game/speaker.h"
+#include "ui/ui_control.h"
+#include "ui/ui_game.h"
+
+void NewAddCoin::OnTriggerEnter(engine::Collider& other) {
+    if (BallOf(other)) AddCoinHit();
+}
+
+void NewAddCoin::AddCoinHit() {
+    if (gameObject()->IsDestroyed()) return;
+    if (Speaker* s = Speaker::Instance()) s->PlayHitCoin();
+    DataUser::Instance()->AddCoin();
+    if (UIGame* game = Game()) game->UpdateDataState();
+    AddCoinDead();
+}
+
+void NewAddCoin::AddCoinDead() {
+    if (gameObject()->IsDestroyed()) return;
+    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowAddCoinBreakEffect(transform().Position());
+    RemoveFromBoard();
+}

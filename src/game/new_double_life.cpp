@@ -1,0 +1,22 @@
+#include "game/new_double_life.h"
+
+#include "game/new_ball.h"
+#include "game/speaker.h"
+
+void NewDoubleLife::OnTriggerEnter(engine::Collider& other) {
+    if (NewBall* ball = BallOf(other)) DoubleLifeHit(ball);
+}
+
+void NewDoubleLife::DoubleLifeHit(NewBall* ball) {
+    if (ball->isDoubleLife()) return;
+    if (Speaker* s = Speaker::Instance()) s->PlayHitDoubleLife();
+    ball->DoubleLife();
+    engine::Ref<NewDoubleLife> self(this);
+    mUpdate = [self] {
+        if (self) self->RemoveFromBoard();
+    };
+}
+
+void NewDoubleLife::UpdateState() { Invoke(mUpdate); }
+
+void NewDoubleLife::DoubleLifeDead() { RemoveFromBoard(); }

@@ -1,0 +1,23 @@
+#include "game/new_faker.h"
+
+#include "game/new_ball.h"
+#include "game/speaker.h"
+
+void NewFaker::OnTriggerEnter(engine::Collider& other) {
+    if (NewBall* ball = BallOf(other)) FakerHit(ball);
+}
+
+void NewFaker::FakerHit(NewBall* ball) {
+    if (ball->isFaker()) return;
+    if (Speaker* s = Speaker::Instance()) s->PlayHitFaker();
+    ball->transform().SetPosition(transform().Position());
+    ball->CreateFaker();
+    engine::Ref<NewFaker> self(this);
+    mUpdate = [self] {
+        if (self) self->RemoveFromBoard();
+    };
+}
+
+void NewFaker::UpdateState() { Invoke(mUpdate); }
+
+void NewFaker::FakerDead() { RemoveFromBoard(); }

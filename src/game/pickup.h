@@ -1,0 +1,30 @@
+#pragma once
+// What the four pick-ups share: their cell, the template they come from, and the path to the
+// board and the UI root.
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/templates.h"
+
+class Board;
+class UIGame;
+class NewBall;
+namespace engine {
+class Collider;
+}
+
+class PickUp : public engine::Component {
+public:
+    int mRow = 0;
+    int mColumn = 0;
+
+    /// Places the pick-up in its cell of the board.
+    void Init(engine::GameObject* parent, int row, int column);
+
+protected:
+    static UIGame* Game();
+    static Board* GameBoard();
+    /// The ball behind a collider entering the trigger, or null for any other layer.
+    static NewBall* BallOf(engine::Collider& other);
+    /// Clears the cell and removes the object.
+    void RemoveFromBoard();
+};

@@ -1,0 +1,78 @@
+#include "game/widget_pool.h"
+
+#include <algorithm>
+
+#include "core/do_wait_for.h"
+#include "engine/templates.h"
+#include "game/new_ball.h"
+
+namespace {
+const char* kBrickEffect = "Prefabs/ef_hit_blockbreak";
+const char* kAddBallEffect = "Prefabs/ef_hit_addballbreak";
+const char* kAddCoinEffect = "Prefabs/ef_hit_addcoinbreak";
+}  // namespace
+
+void WidgetPool::Init() {
+    for (int i = 0; i < 50; ++i)
+        if (NewBall* b = NewBall::Creat()) balls.emplace_back(b);
+    auto fill = [](std::vector<engine::Ref<engine::GameObject>>& list, const char* path, int n) {
+        for (int i = 0; i < n; ++i)
+            if (engine::GameObject* o = engine::Templates::Instantiate(path)) list.emplace_back(o);
+    };
+    fill(brickBreakEffects, kBrickEffect, 10);
+    fill(addBallBreakEffects, kAddBallEffect, 5);
+    fill(addCoinBreakEffects, kAddCoinEffect, 5);
+    InactiveAllObj();
+}
+
+void WidgetPool::InactiveAllObj() {
+    for (auto& b : balls)
+        if (b) b->gameObject()->SetActive(false);
+    for (auto* list : {&brickBreakEffects, &addBallBreakEffects, &addCoinBreakEffects})
+        for (auto& o : *list)
+            if (o) o->SetActive(false);
+}
+
+NewBall* WidgetPool::PopBall() {
+    NewBall* ball = nullptr;
+    while (!ball && !balls.empty()) {
+        ball = balls.front().Get();
+        balls.erase(balls.begin());
+    }
+    if (!ball) ball = NewBall::Creat();
+    if (!ball) return nullptr;
+    if (!ball->gameObject()->ActiveSelf()) ball->gameObject()->SetActive(true);
+    return ball;
+}
+
+void WidgetPool::RecycleBall(NewBall* ball) {
+    if (!ball) return;
+    // A ball handed back twice would later fly in two volleys at once.
+    if (std::find(balls.begin(), balls.end(), engine::Ref<NewBall>(ball)) == balls.end())
+        balls.emplace_back(ball);
+    ball->gameObject()->SetActive(false);
+}
+
+engine::GameObject* WidgetPool::PopEffect(std::vector<engine::Ref<engine::GameObject>>& list,
+                                          const std::string& path) {
+    engine::GameObject* effect = nullptr;
+    while (!effect && !list.empty()) {
+        effect = list.front().Get();
+        list.erase(list.begin());
+    }
+    if (!effect) effect = engine::Templates::Instantiate(path);
+    if (!effect) return nullptr;
+    if (!effect->ActiveSelf()) effect->SetActive(true);
+    engine::Ref<engine::GameObject> ref(effect);
+    auto* target = &list;
+    StartCoroutine(DoWaitFor(4.f, [ref, target] {
+        if (!ref) return;
+        target->push_back(ref);
+        ref->SetActive(false);
+    }));
+    return effect;
+}
+
+engine::GameObject* WidgetPool::PopBrickBreakEffect() { return PopEffect(brickBreakEffects, kBrickEffect); }
+engine::GameObject* WidgetPool::PopAddBallBreakEffect() { return PopEffect(addBallBreakEffects, kAddBallEffect); }
+engine::GameObject* WidgetPool::PopAddCoinBreakEffect() { return PopEffect(addCoinBreakEffects, kAddCoinEffect); }

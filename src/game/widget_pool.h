@@ -1,0 +1,29 @@
+#pragma once
+// Balls and break effects kept ready, so a volley or a burst of breaks creates nothing.
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+#include "engine/game_object.h"
+
+class NewBall;
+
+class WidgetPool : public Singleton<WidgetPool> {
+public:
+    std::vector<engine::Ref<NewBall>> balls;
+    std::vector<engine::Ref<engine::GameObject>> brickBreakEffects;
+    std::vector<engine::Ref<engine::GameObject>> addBallBreakEffects;
+    std::vector<engine::Ref<engine::GameObject>> addCoinBreakEffects;
+
+    void Init();
+    void InactiveAllObj();
+    NewBall* PopBall();
+    void RecycleBall(NewBall* ball);
+    engine::GameObject* PopBrickBreakEffect();
+    engine::GameObject* PopAddBallBreakEffect();
+    engine::GameObject* PopAddCoinBreakEffect();
+
+private:
+    engine::GameObject* PopEffect(std::vector<engine::Ref<engine::GameObject>>& list,
+                                  const std::string& path);
+};

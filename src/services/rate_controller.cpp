@@ -1,0 +1,38 @@
+#include "services/rate_controller.h"
+
+#include "ads/ad_sdk.h"
+#include "core/game_save_data.h"
+#include "platform/link_opener.h"
+
+void RateController::Awake() {
+    std::string error;
+    auto loaded = SaveStore().Load<RateCtrlSaveDate>(SaveKey, &error);
+    if (!error.empty()) engine::Log::Warning("RateController: unreadable saved record: " + error);
+    saveData = loaded ? *loaded : RateCtrlSaveDate{};
+}
+
+bool RateController::IsShowRate() {
+    AdSdk* ads = AdSdk::Instance();
+    if (!ads || !ads->IsShowSelfAd()) return false;
+    ++saveData.askedRateTime;
+    Save();
+    int n = ads->GetRatePopTimes();
+    bool show = n >= 1 && !saveData.isRated && saveData.askedRateTime % n == 0;
+    engine::Log::Info(std::string("RateController IsShowRate show = ") + (show ? "True" : "False") +
+                      ", saveData.askedRateTime = " + std::to_string(saveData.askedRateTime) +
+                      ", rate_pop: " + std::to_string(n));
+    return show;
+}
+
+void RateController::Rate(int star) {
+    if (star >= 4) ShowRate();
+    engine::Log::Info("RateController Rate star = " + std::to_string(star));
+    saveData.isRated = true;
+    Save();
+}
+
+void RateController::ShowRate() {
+    platform::OpenURL("market://details?id=" + platform::PackageName());
+}
+
+void RateController::Save() { SaveStore().Save(SaveKey, saveData); }

@@ -1,0 +1,62 @@
+#include "ui/ui_continue.h"
+
+#include "ads/ad_sdk.h"
+#include "core/data_statistics.h"
+#include "core/data_user.h"
+#include "platform/device.h"
+#include "ui/ui_control.h"
+#include "ui/ui_game.h"
+#include "ui/ui_home.h"
+
+void UIContinue::Continue() {
+    UIControl* root = UIControl::gUIControl.Get();
+    if (!root) return;
+    if (DataUser::Instance()->GetDataUser().coins < kContinueCost) {
+        root->ShowNoStars();
+        return;
+    }
+    engine::Ref<UIGame> game = root->uiGame;
+    afterCloseCallback = [game] {
+        if (game) game->GameContinue();
+    };
+    Close(true);
+}
+
+void UIContinue::Retry() {
+    UIControl* root = UIControl::gUIControl.Get();
+    if (!root) return;
+    engine::Ref<UIGame> game = root->uiGame;
+    afterCloseCallback = [game] {
+        if (!game) return;
+        game->GameGiveUp();
+        game->startNewGame();
+    };
+    Close(true);
+}
+
+void UIContinue::BackHome() {
+    UIControl* root = UIControl::gUIControl.Get();
+    if (!root) return;
+    engine::Ref<UIGame> game = root->uiGame;
+    afterJumpToCallback = [game] {
+        if (game) game->GameGiveUp();
+        if (AdSdk* ads = AdSdk::Instance()) ads->ShowSmartInterstitial(DataStatistics::Instance()->playTimes());
+    };
+    DoJumpTo(root->uiHome.Get());
+}
+
+void UIContinue::FreeVideo() {
+    if (!platform::IsAndroid()) return;
+    UIControl* root = UIControl::gUIControl.Get();
+    AdSdk* ads = AdSdk::Instance();
+    if (!root || !ads) return;
+    if (ads->canWatchVideo())
+        root->ShowVideoOpen();
+    else
+        root->ShowVideoUnavailable();
+}
+
+void UIQuitWindow::Exit() {
+    Close(true);
+    if (AdSdk* ads = AdSdk::Instance()) ads->SentToBack();
+}

@@ -1,0 +1,146 @@
+#include "ui/ui_control.h"
+
+#include "ads/ad_sdk.h"
+#include "core/data_setting.h"
+#include "core/data_user.h"
+#include "core/utils.h"
+#include "engine/event_bus.h"
+#include "engine/graphics.h"
+#include "engine/log.h"
+#include "engine/particle_system.h"
+#include "engine/time.h"
+#include "game/audio_source_pool.h"
+#include "game/speaker.h"
+#include "game/widget_pool.h"
+#include "ui/ui_dialogs.h"
+
+void UIControl::Awake() {
+    engine::Time::targetFrameRate = 60;
+    gUIControl = this;
+    Utils::GetAllPackages();
+    mBallSpeed = 8;
+    if (AdSdk* ads = AdSdk::Instance()) ads->Init(canvas.Get());
+    WidgetPool::Instance()->Init();
+    if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->defaultPath = "Sound/";
+    ControlGameMusic();
+    engine::Ref<UIControl> self(this);
+    mGiftListener = engine::EventBus::Get().AddListener<int>("GET_GIFTS", [self](int giftnum) {
+        if (self) self->ShowGetGift(giftnum);
+    });
+}
+
+void UIControl::OnDestroy() { engine::EventBus::Get().RemoveListener("GET_GIFTS", mGiftListener); }
+
+void UIControl::Start() {
+    if (uiHome) uiHome->Close(false);
+    if (uiGame) uiGame->Close(false);
+    if (uiHome) uiHome->Show(true);
+    engine::Log::Info("Home screen shown at " + std::to_string(engine::Time::realtimeSinceStartup) + " s");
+    if (AdSdk* ads = AdSdk::Instance()) ads->OnResume();
+}
+
+void UIControl::OnApplicationPause(bool paused) {
+    AdSdk* ads = AdSdk::Instance();
+    if (!ads) return;
+    if (paused)
+        ads->OnPause();
+    else
+        ads->OnResume();
+}
+
+template <class T>
+T* UIControl::OpenDialog(engine::Ref<T>& field, const char* templ) {
+    if (field) return nullptr;  // still open
+    T* dialog = UIDialog::Create<T>(canvas.Get(), templ);
+    field = dialog;
+    return dialog;
+}
+
+void UIControl::ShowOption() {
+    if (UIOption* d = OpenDialog(uiOption, "UIOption")) {
+        d->SetData("option");
+        d->Show(true);
+    }
+}
+
+void UIControl::ShowPause() {
+    if (UIOption* d = OpenDialog(uiOption, "UIOption")) {
+        d->SetData("pause");
+        d->Show(true);
+    }
+}
+
+void UIControl::ShowContinue() {
+    if (UIContinue* d = OpenDialog(uiContinue, "UIContinue")) d->Show(true);
+}
+
+void UIControl::ShowRate() {
+    if (UITipRate* d = OpenDialog(uiRate, "UITipRate")) d->Show(true);
+}
+
+void UIControl::ShowNoStars() {
+    if (UITipNoStars* d = OpenDialog(uiNoStars, "UITipNoStars")) d->Show(true);
+}
+
+void UIControl::ShowGuide() {
+    if (UITipGuide* d = OpenDialog(uiGuide, "UITipGuide")) d->Show(true);
+}
+
+void UIControl::ShowPropsGuide(const std::string& type) {
+    if (UITipPropsGuide* d = OpenDialog(uiPropsGuide, "UITipPropsGuide")) {
+        d->Show(true);
+        d->Init(type);
+    }
+}
+
+void UIControl::ShowGetGift(int giftnum) {
+    // Coins are never lost: a gift that arrives while a gift dialog is open still counts,
+    // only a second dialog is not opened.
+    DataUser::Instance()->AddCoins(giftnum);
+    if (UITipGetGift* d = OpenDialog(uiGetGift, "UITipGetGift")) {
+        d->SetGiftText(giftnum);
+        d->Show(true);
+    }
+}
+
+void UIControl::ShowVideoOpen() {
+    if (UITipVideoOpen* d = OpenDialog(uiVideoOpen, "UITipVideoOpen")) d->Show(true);
+}
+
+void UIControl::ShowVideoUnavailable() {
+    if (UITipVideoUnavailable* d = OpenDialog(uiVideoUnavailable, "UITipVideoUnavailable")) {
+        d->Show(true);
+        if (AdSdk* ads = AdSdk::Instance()) ads->UmengOnEvent("UmengClickToWatchVideo", "False");
+    }
+}
+
+namespace {
+// Emitters burst when their object is activated; the pool activates before the effect is
+// placed and coloured, so the burst is started again where and as it should be.
+void PlaceEffect(engine::GameObject* effect, engine::Vec2 position, const engine::Color* color = nullptr) {
+    if (!effect) return;
+    effect->GetTransform().SetPosition(position);
+    std::vector<engine::ParticleSystem*> systems;
+    effect->GetComponentsInChildren(systems, true);
+    for (auto* ps : systems) {
+        if (color) ps->startColor = *color;
+        ps->Play();
+    }
+}
+}  // namespace
+
+void UIControl::ShowBrickBreakEffect(engine::Vec2 position, engine::Color color) {
+    PlaceEffect(WidgetPool::Instance()->PopBrickBreakEffect(), position, &color);
+}
+
+void UIControl::ShowAddBallBreakEffect(engine::Vec2 position) {
+    PlaceEffect(WidgetPool::Instance()->PopAddBallBreakEffect(), position);
+}
+
+void UIControl::ShowAddCoinBreakEffect(engine::Vec2 position) {
+    PlaceEffect(WidgetPool::Instance()->PopAddCoinBreakEffect(), position);
+}
+
+void UIControl::ControlGameMusic() {
+    if (Speaker* s = Speaker::Instance()) s->SetGameMusic(DataSetting::Instance()->GetGameMusic());
+}

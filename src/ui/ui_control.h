@@ -1,0 +1,69 @@
+#pragma once
+// The UI root: starts the app's services in order, owns the canvas every dialog lives under,
+// shows the home screen, forwards app pause and resume, and opens every floating dialog.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+
+class UIDialog;
+class UIHome;
+class UIGame;
+class UIOption;
+class UIContinue;
+class UIMore;
+class UITipGetGift;
+class UITipGuide;
+class UITipPropsGuide;
+class UITipNoStars;
+class UITipRate;
+class UITipVideoOpen;
+class UITipVideoUnavailable;
+
+class UIControl : public engine::Component {
+public:
+    static inline engine::Ref<UIControl> gUIControl;
+
+    engine::Ref<engine::GameObject> canvas;
+    int mBallSpeed = 8;
+    engine::Ref<UIHome> uiHome;
+    engine::Ref<UIGame> uiGame;
+    engine::Ref<UIOption> uiOption;
+    engine::Ref<UIContinue> uiContinue;
+    engine::Ref<UIMore> uiMore;
+    engine::Ref<UITipGetGift> uiGetGift;
+    engine::Ref<UITipGuide> uiGuide;
+    engine::Ref<UITipPropsGuide> uiPropsGuide;
+    engine::Ref<UITipNoStars> uiNoStars;
+    engine::Ref<UITipRate> uiRate;
+    engine::Ref<UITipVideoOpen> uiVideoOpen;
+    engine::Ref<UITipVideoUnavailable> uiVideoUnavailable;
+    engine::Ref<UIDialog> mCurrentTopDialog;
+
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+    void ShowOption();
+    void ShowPause();
+    void ShowContinue();
+    void ShowRate();
+    void ShowNoStars();
+    void ShowGuide();
+    void ShowPropsGuide(const std::string& type);
+    void ShowGetGift(int giftnum);
+    void ShowVideoOpen();
+    void ShowVideoUnavailable();
+
+    void ShowBrickBreakEffect(engine::Vec2 position, engine::Color color);
+    void ShowAddBallBreakEffect(engine::Vec2 position);
+    void ShowAddCoinBreakEffect(engine::Vec2 position);
+    void ControlGameMusic();
+
+private:
+    template <class T>
+    T* OpenDialog(engine::Ref<T>& field, const char* templ);
+    int mGiftListener = 0;
+};

@@ -1,0 +1,239 @@
+#include "ui/ui_dialog.h"
+
+#include <algorithm>
+
+#include "ads/ad_sdk.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "platform/device.h"
+#include "ui/ui_control.h"
+
+using engine::Ref;
+using engine::Task;
+using engine::TweenAnimation;
+
+void UIDialog::RunOnce(Callback<>& cb) {
+    Callback<> run = std::move(cb);
+    cb = nullptr;
+    Invoke(run);
+}
+
+void UIDialog::SignInFloatSonDialog(UIFloatDialog* floatson) {
+    floatson->SignInFloatParentDialog(this);
+    floatSonDialog.emplace_back(floatson);
+}
+
+void UIDialog::SignOutFloatSonDialog(UIFloatDialog* floatson) {
+    auto it = std::find(floatSonDialog.begin(), floatSonDialog.end(), Ref<UIFloatDialog>(floatson));
+    if (it != floatSonDialog.end()) floatSonDialog.erase(it);
+}
+
+void UIDialog::MakeRelationship() {
+    if (UIControl* root = UIControl::gUIControl.Get()) root->mCurrentTopDialog = this;
+}
+
+void UIDialog::Show(bool playAnim) {
+    gameObject()->SetActive(true);
+    sonDialog.Reset();
+    floatSonDialog.clear();
+    MakeRelationship();
+    StartCoroutine(DoBeforeShow());
+    if (playAnim && !anims.empty())
+        OneByOneShowAnim(0);
+    else
+        StartCoroutine(DoAfterShow());
+}
+
+Task UIDialog::DoBeforeShow() {
+    RunOnce(beforeShowCallback);
+    co_await engine::EndOfFrame();
+    BeforeShow();
+}
+
+Task UIDialog::DoAfterShow() {
+    RunOnce(afterShowCallback);
+    co_await engine::EndOfFrame();
+    if (AdSdk* ads = AdSdk::Instance()) ads->ShowSwitchMenuVideo();
+    AfterShow();
+}
+
+void UIDialog::OneByOneShowAnim(int index) {
+    const int n = static_cast<int>(anims.size());
+    for (int i = index; i < n; ++i) {
+        if (TweenAnimation* entry = anims[i].Get()) {
+            StartCoroutine(DoOneByOneShowAnim(entry, entry->Duration(), i + 1));
+            return;
+        }
+    }
+    StartCoroutine(DoAfterShow());
+}
+
+Task UIDialog::DoOneByOneShowAnim(Ref<TweenAnimation> entry, float duration, int nextIndex) {
+    entry->DOPlayForward();
+    co_await engine::WaitForSeconds(duration);
+    if (nextIndex < static_cast<int>(anims.size()))
+        OneByOneShowAnim(nextIndex);
+    else
+        StartCoroutine(DoAfterShow());
+}
+
+void UIDialog::Close(bool playAnim) {
+    if (playAnim && !anims.empty())
+        OneByOneCloseAnim(static_cast<int>(anims.size()) - 1);
+    else
+        DoAfterClose();
+}
+
+void UIDialog::OneByOneCloseAnim(int index) {
+    for (int i = index; i >= 0; --i) {
+        if (TweenAnimation* entry = anims[i].Get()) {
+            StartCoroutine(DoOneByOneCloseAnim(entry, entry->Duration(), i - 1));
+            return;
+        }
+    }
+    DoAfterClose();
+}
+
+Task UIDialog::DoOneByOneCloseAnim(Ref<TweenAnimation> entry, float duration, int nextIndex) {
+    entry->DOPlayBackwards();
+    co_await engine::WaitForSeconds(duration);
+    if (nextIndex < 0)
+        DoAfterClose();
+    else
+        OneByOneCloseAnim(nextIndex);
+}
+
+void UIDialog::DoAfterClose() {
+    if (UIDialog* son = sonDialog.Get())
+        son->Show(true);
+    else if (UIDialog* parent = parentDialog.Get())
+        parent->Show(true);
+    RunOnce(afterCloseCallback);
+    AfterClose();
+    gameObject()->SetActive(false);
+}
+
+void UIDialog::DoClose() {
+    if (floatSonDialog.empty()) Close(true);
+}
+
+void UIDialog::DoJumpTo(UIDialog* target) {
+    Ref<UIDialog> to(target);
+    JumpToCallback = [to] {
+        if (to) to->Show(true);
+    };
+    CloseToJump(true);
+}
+
+void UIDialog::CloseToJump(bool playAnim) {
+    if (playAnim && !anims.empty())
+        OneByOneCloseToJumpAnim(static_cast<int>(anims.size()) - 1);
+    else
+        DoCloseToJump();
+}
+
+void UIDialog::OneByOneCloseToJumpAnim(int index) {
+    for (int i = index; i >= 0; --i) {
+        if (TweenAnimation* entry = anims[i].Get()) {
+            StartCoroutine(DoOneByOneCloseToJumpAnim(entry, entry->Duration(), i - 1));
+            return;
+        }
+    }
+    DoCloseToJump();
+}
+
+Task UIDialog::DoOneByOneCloseToJumpAnim(Ref<TweenAnimation> entry, float duration,
+                                         int nextIndex) {
+    entry->DOPlayBackwards();
+    co_await engine::WaitForSeconds(duration);
+    if (nextIndex < 0)
+        DoCloseToJump();
+    else
+        OneByOneCloseToJumpAnim(nextIndex);
+}
+
+void UIDialog::DoCloseToJump() {
+    RunOnce(JumpToCallback);
+    RunOnce(afterJumpToCallback);
+    AfterClose();
+    gameObject()->SetActive(false);
+}
+
+void UIDialog::SetSonDialog(UIDialog* son) {
+    sonDialog = son;
+    son->parentDialog = this;
+}
+
+void UIDialog::ClearFloatSonDialog() {
+    engine::Log::Info("Clear!!!");
+    floatSonDialog.clear();
+}
+
+void UIDialog::Update() { BackKeyRule(); }
+
+void UIDialog::BackKeyRule() {
+    if (platform::IsAndroid() && engine::Input::GetKeyDown(engine::Key::Back)) DoClose();
+}
+
+// Floating dialogs.
+
+void UIFloatDialog::MakeRelationship() {
+    UIControl* root = UIControl::gUIControl.Get();
+    if (!root) return;
+    if (UIDialog* top = root->mCurrentTopDialog.Get()) {
+        engine::Log::Info("UIControl.gUIControl.mCurrentTopDialog = " + top->gameObject()->Name());
+        top->SignInFloatSonDialog(this);
+    }
+    root->mCurrentTopDialog = this;
+}
+
+void UIFloatDialog::Show(bool playAnim) {
+    gameObject()->SetActive(true);
+    gameObject()->SetAsLastSibling();
+    sonDialog.Reset();
+    floatSonDialog.clear();
+    MakeRelationship();
+    StartCoroutine(DoBeforeShow());
+    if (playAnim && !anims.empty())
+        OneByOneShowAnim(0);
+    else
+        StartCoroutine(DoAfterShow());
+}
+
+void UIFloatDialog::Close(bool playAnim) {
+    if (UIDialog* parent = floatParentDialog.Get()) {
+        if (UIControl* root = UIControl::gUIControl.Get()) root->mCurrentTopDialog = parent;
+        parent->SignOutFloatSonDialog(this);
+    }
+    UIDialog::Close(playAnim);
+}
+
+void UIFloatDialog::DoAfterClose() {
+    RunOnce(afterCloseCallback);
+    AfterClose();
+    engine::Destroy(gameObject());
+}
+
+void UIFloatDialog::DoJumpTo(UIDialog* target) { CloseFloatBrotherDialogToJump(target); }
+
+void UIFloatDialog::CloseFloatBrotherDialogToJump(UIDialog* target) {
+    UIDialog* parent = floatParentDialog.Get();
+    if (!parent) return;
+    Ref<UIDialog> p(parent), to(target);
+    JumpToCallback = [p, to] {
+        if (p) p->DoJumpTo(to.Get());
+    };
+    auto& brothers = parent->GetFloatSonDialog();
+    for (int i = static_cast<int>(brothers.size()) - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(brothers.size())) continue;
+        UIFloatDialog* brother = brothers[i].Get();
+        if (brother) brother->CloseToJump(brother == this);
+    }
+}
+
+void UIFloatDialog::DoCloseToJump() {
+    if (UIDialog* parent = floatParentDialog.Get()) parent->SignOutFloatSonDialog(this);
+    RunOnce(JumpToCallback);
+    RunOnce(afterJumpToCallback);
+    engine::Destroy(gameObject());
+}

@@ -1,0 +1,42 @@
+#include "ui/ui_home.h"
+
+#include <string>
+
+#include "ads/ad_sdk.h"
+#include "core/data_user.h"
+#include "platform/device.h"
+#include "ui/ui_control.h"
+#include "ui/ui_game.h"
+
+void UIHome::ShowGame() {
+    UIControl* root = UIControl::gUIControl.Get();
+    if (!root || !root->uiGame) return;
+    SetSonDialog(root->uiGame.Get());
+    Close(true);
+}
+
+void UIHome::ShowOption() {
+    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowOption();
+}
+
+void UIHome::WatchAds() {
+    if (!platform::IsAndroid()) return;
+    UIControl* root = UIControl::gUIControl.Get();
+    AdSdk* ads = AdSdk::Instance();
+    if (!root || !ads) return;
+    if (ads->canWatchVideo())
+        root->ShowVideoOpen();
+    else
+        root->ShowVideoUnavailable();
+}
+
+void UIHome::DoClose() {
+    if (!floatSonDialog.empty()) return;
+    if (AdSdk* ads = AdSdk::Instance()) ads->ShowQuit();
+}
+
+void UIHome::BeforeShow() {
+    if (!mCheckpointText) return;
+    int c = DataUser::Instance()->GetCheckPoint();
+    mCheckpointText->text = c == 0 ? "No Checkpoint" : "Level " + std::to_string(c) + " Checkpoint";
+}

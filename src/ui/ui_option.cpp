@@ -1,0 +1,62 @@
+#include "ui/ui_option.h"
+
+#include "core/data_setting.h"
+#include "engine/log.h"
+#include "ui/ui_control.h"
+#include "ui/ui_game.h"
+#include "ui/ui_home.h"
+
+void UIOption::SetData(const std::string& state) {
+    bool pause;
+    if (state == "option")
+        pause = false;
+    else if (state == "pause")
+        pause = true;
+    else
+        return;
+    if (mTitle) mTitle->text = pause ? "Pause" : "Options";
+    if (mContinueBtn) mContinueBtn->SetActive(pause);
+    if (mBackHomeBtn) mBackHomeBtn->SetActive(pause);
+}
+
+void UIOption::Start() {
+    engine::Ref<UIOption> self(this);
+    DataSetting* setting = DataSetting::Instance();
+    if (engine::Toggle* t = ToggleSound.Get()) {
+        t->onValueChanged.push_back([self](bool on) {
+            if (self) self->ClickToggleSound(on);
+        });
+        t->SetIsOn(setting->GetGameSound());
+        engine::Log::Info(std::string("ToggleSound is ") + (t->isOn() ? "True" : "False"));
+    }
+    if (engine::Toggle* t = ToggleMusic.Get()) {
+        t->onValueChanged.push_back([self](bool on) {
+            if (self) self->ClickToggleMusic(on);
+        });
+        t->SetIsOn(setting->GetGameMusic());
+        engine::Log::Info(std::string("ToggleMusic is ") + (t->isOn() ? "True" : "False"));
+    }
+}
+
+void UIOption::ClickToggleSound(bool isOn) { DataSetting::Instance()->SetGameSound(isOn); }
+
+void UIOption::ClickToggleMusic(bool isOn) {
+    DataSetting::Instance()->SetGameMusic(isOn);
+    if (UIControl* root = UIControl::gUIControl.Get()) root->ControlGameMusic();
+}
+
+void UIOption::HowToPlay() {
+    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowGuide();
+}
+
+void UIOption::ContinueGame() { Close(true); }
+
+void UIOption::BackHome() {
+    UIControl* root = UIControl::gUIControl.Get();
+    if (!root) return;
+    engine::Ref<UIGame> game = root->uiGame;
+    afterJumpToCallback = [game] {
+        if (game) game->GameGiveUp();
+    };
+    DoJumpTo(root->uiHome.Get());
+}

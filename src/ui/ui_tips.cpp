@@ -1,0 +1,113 @@
+#include "ui/ui_tips.h"
+
+#include "ads/ad_sdk.h"
+#include "core/data_user.h"
+#include "engine/log.h"
+#include "platform/device.h"
+#include "services/rate_controller.h"
+#include "ui/ui_control.h"
+#include "ui/ui_game.h"
+
+void UITipGetGift::SetGiftText(int giftnum) {
+    if (giftnum == 0) {
+        if (mGiftBulb) mGiftBulb->SetActive(false);
+        if (mTipsDesc) mTipsDesc->text = "You have already solved it.\nCome back tomorrow!";
+        return;
+    }
+    if (mGiftBulb) mGiftBulb->SetActive(true);
+    if (mTipsNum) mTipsNum->text = "+" + std::to_string(giftnum);
+    if (mTipsDesc) mTipsDesc->text = "Congratulations!\nGet Gift!";
+}
+
+void UITipGetGift::OKBtn() {
+    UIControl* root = UIControl::gUIControl.Get();
+    if (root && root->uiGame) root->uiGame->UpdateDataState();
+    Close(true);
+}
+
+void UITipPropsGuide::Init(const std::string& type) {
+    engine::GameObject* shown;
+    const char* title;
+    if (type == "AddBall") {
+        shown = mAddBall.Get(), title = "Collect balls to shoot Bricks!";
+    } else if (type == "DoubleLife") {
+        shown = mDoubleLife.Get(), title = "Elastic! Balls have second life!";
+    } else if (type == "Faker") {
+        shown = mFaker.Get(), title = "Clone! One ball become two!";
+    } else {
+        return;
+    }
+    for (engine::GameObject* o : {mAddBall.Get(), mDoubleLife.Get(), mFaker.Get()})
+        if (o) o->SetActive(o == shown);
+    if (uiTitle) uiTitle->text = title;
+}
+
+namespace {
+void OfferVideo() {
+    if (!platform::IsAndroid()) return;
+    UIControl* root = UIControl::gUIControl.Get();
+    AdSdk* ads = AdSdk::Instance();
+    if (!root || !ads) return;
+    if (ads->canWatchVideo())
+        root->ShowVideoOpen();
+    else
+        root->ShowVideoUnavailable();
+}
+}  // namespace
+
+void UITipNoStars::WatchVideo() {
+    Close(true);
+    OfferVideo();
+}
+
+void UITipRate::Init() {
+    if (mStars.size() != 5) return;
+    engine::Ref<UITipRate> self(this);
+    void (UITipRate::*handlers[5])(bool) = {&UITipRate::StarOne, &UITipRate::StarTow,
+                                            &UITipRate::StarThree, &UITipRate::StarFour,
+                                            &UITipRate::StarFive};
+    for (int i = 0; i < 5; ++i) {
+        if (!mStars[i]) continue;
+        auto handler = handlers[i];
+        mStars[i]->onValueChanged.push_back([self, handler](bool on) {
+            if (self) (self.Get()->*handler)(on);
+        });
+    }
+    init = true;
+}
+
+void UITipRate::BeforeShow() {
+    if (!init) Init();
+    for (auto& star : mStars)
+        if (star) star->SetIsOn(false);
+}
+
+void UITipRate::StarOne(bool isOn) { if (isOn) StarMark(1); }
+void UITipRate::StarTow(bool isOn) { if (isOn) StarMark(2); }
+void UITipRate::StarThree(bool isOn) { if (isOn) StarMark(3); }
+void UITipRate::StarFour(bool isOn) { if (isOn) StarMark(4); }
+void UITipRate::StarFive(bool isOn) { if (isOn) StarMark(5); }
+
+void UITipRate::StarMark(int num) {
+    engine::Log::Info("Starnum: " + std::to_string(num));
+    if (RateController* rate = RateController::Instance()) rate->Rate(num);
+    DataUser::Instance()->AddCoins(5);
+    Close(true);
+}
+
+void UITipVideoAddHints::WatchVideo() {
+    Close(true);
+    if (!platform::IsAndroid()) return;
+    AdSdk* ads = AdSdk::Instance();
+    UIControl* root = UIControl::gUIControl.Get();
+    if (!ads || !root) return;
+    if (ads->canWatchVideo()) {
+        if (auto* tip = UIDialog::Create<UITipVideoOpen>(root->canvas.Get(), "UITipVideoOpen")) tip->Show(true);
+        ads->ShowRewardedVideo();
+        ads->UmengOnEvent("UmengClickToWatchVideo", "True");
+    } else {
+        ads->UmengOnEvent("UmengClickToWatchVideo", "False");
+        if (auto* tip = UIDialog::Create<UITipVideoUnavailable>(root->canvas.Get(), "UITipVideoUnavailable"))
+            tip->Show(true);
+    }
+}
