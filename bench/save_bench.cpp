@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/data_user.h"
+#include "core/singleton.h"
+#include "engine/engine.h"
 #include "engine/json_record.h"
 #include "engine/pref_store.h"
 
@@ -18,26 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Shaped like the player's saved data; stands in until the real record's Save is benchmarked.
-struct BenchUserSave {
-    int coins = 0;
-    int bestScore = 0;
-    int ballNum = 1;
-    std::vector<std::vector<int>> boardList;
-    VOLLEY_RECORD(BenchUserSave, coins, bestScore, ballNum, boardList)
-};
-
-BenchUserSave HundredFloorSave() {
-    BenchUserSave save;
+void FillHundredFloors(DataUserSave& save) {
     save.coins = 1000;
     save.bestScore = 100;
     save.ballNum = 57;
+    save.boardList->clear();
     for (int row = 0; row < 100; ++row) {
         std::vector<int> cells;
         for (int col = 0; col < 7; ++col) cells.push_back((row * 7 + col) % 3 == 0 ? row + 1 : 0);
-        save.boardList.push_back(std::move(cells));
+        save.boardList->push_back(std::move(cells));
     }
-    return save;
 }
 
 // The floor: one prepared upsert on a second file with the store's schema and pragmas.
@@ -97,18 +90,21 @@ void BM_SaveAgainstBareUpsert(benchmark::State& state) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     {
-        auto store = engine::PrefStore::Open((folder / "prefs.db").string());
+        engine::InstallPrefs(engine::PrefStore::Open((folder / "prefs.db").string()));
         BareUpsert bare((folder / "bare.db").string());
-        if (!store || !bare.Ready()) {
+        DataUser* user = DataUser::Instance();
+        if (!engine::Prefs() || !bare.Ready() || !user) {
             state.SkipWithError("cannot open the stores");
             return;
         }
-        BenchUserSave save = HundredFloorSave();
+        DataUserSave& save = user->GetDataUser();
+        FillHundredFloors(save);
         // A new text each time: SQLite skips rewriting a row whose bytes did not change, and then
         // commits without touching the disk, which no real save gets away with.
         auto saveOnce = [&] {
             ++save.coins;
-            return store->SetString("DataUser", engine::ToJsonText(save));
+            user->Save();
+            return true;
         };
         std::string bareText;
         SaveTimes saves, bares;
@@ -145,6 +141,9 @@ void BM_SaveAgainstBareUpsert(benchmark::State& state) {
         state.counters["bare_p99_us"] = bares.At(0.99);
         state.counters["median_ratio"] = bareMedian > 0 ? saveMedian / bareMedian : 0;
     }
+    engine::Engine::Shutdown();
+    ResetSingletons();
+    engine::InstallPrefs(nullptr);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }

@@ -8,7 +8,7 @@ packages=(
   libbox2d-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth sox
+  fonts-dejavu-core xvfb xauth sox lame
 )
 
 missing=()

@@ -1,1 +1,20 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/command_line.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "volley: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    return app::Run(parsed.options);
+}

@@ -1,0 +1,175 @@
+#include "app/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "app/app_settings.h"
+#include "app/autoplay.h"
+#include "app/input_script.h"
+#include "app/scene_dump.h"
+#include "app/scenes.h"
+#include "core/singleton.h"
+#include "engine/audio.h"
+#include "engine/display.h"
+#include "engine/renderer.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/json_record.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "engine/time.h"
+#include "platform/android_host.h"
+#include "platform/device.h"
+#include "platform/java_host.h"
+#include "platform/link_opener.h"
+
+namespace app {
+namespace {
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "volley: %s\n", why.c_str());
+    return 1;
+}
+
+int DumpPrefs(engine::PrefStore& store) {
+    engine::Json all = engine::Json::object();
+    for (auto& [key, value] : store.All()) all[key] = value;
+    std::cout << all.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+
+    std::vector<ScriptCommand> script;
+    if (!o.script.empty()) {
+        auto text = engine::files::ReadFile(o.script);
+        if (!text) {
+            std::fprintf(stderr, "volley: cannot read the script %s\n", o.script.c_str());
+            return 2;
+        }
+        std::string error;
+        if (!ParseScript(*text, script, &error)) {
+            std::fprintf(stderr, "volley: %s: %s\n%s", o.script.c_str(), error.c_str(), Usage().c_str());
+            return 2;
+        }
+    }
+
+    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    if (!engine::files::CreateFolder(dataDir)) return Fail("cannot create the data folder " + dataDir);
+    engine::files::SetDataPath(dataDir);
+
+    std::string storeError;
+    auto store = engine::PrefStore::Open(dataDir + "/prefs.sqlite3", &storeError);
+    if (!store) return Fail("cannot open the preference store in " + dataDir + ": " + storeError);
+    if (o.dumpPrefs) return DumpPrefs(*store);
+    engine::InstallPrefs(std::move(store));
+
+    // The full log goes to the files; the terminal gets warnings and errors.
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    if (!engine::Log::AddFile(dataDir + "/volley.log"))
+        return Fail("cannot write the log file " + dataDir + "/volley.log");
+    if (!o.logFile.empty() && !engine::Log::AddFile(o.logFile))
+        return Fail("cannot write the log file " + o.logFile);
+    engine::Log::Info(std::string(kDisplayName) + " starting, data folder " + dataDir);
+
+    platform::SetPackageName(std::string(kPackageName));
+    platform::AndroidHost* host = nullptr;
+    if (o.androidDevice) {
+        platform::SetDeviceKind(platform::DeviceKind::Android);
+        auto device = platform::AndroidHost::CreateEmulatedDevice(dataDir, std::string(kPackageName));
+        host = device.get();
+        platform::InstallJavaHost(std::move(device));
+    } else {
+        platform::SetDeviceKind(platform::DeviceKind::Desktop);
+        platform::InstallJavaHost(nullptr);
+    }
+    platform::ConfigureLinkOpener({o.androidDevice ? dataDir + "/device" : std::string(), !o.headless});
+
+    engine::Random::Seed(o.seed ? *o.seed : std::random_device{}());
+
+    std::unique_ptr<engine::Display> display =
+        o.headless ? engine::Display::CreateHeadless(kReferenceWidth, kReferenceHeight)
+                   : engine::Display::CreateWindow(std::string(kDisplayName), kWindowWidth, kWindowHeight);
+    if (!display) return Fail("cannot open a display");
+    engine::Audio::SetAssetDir(VOLLEY_ASSET_DIR);
+    engine::Audio::Init(o.headless);
+    if (host) {
+        engine::Display* d = display.get();
+        host->SetOnMoveToBack([d] {
+            if (d->IsHeadless())
+                engine::Log::Info("App moved to the back");
+            else
+                d->Minimize();
+        });
+    }
+
+    RegisterScenes();
+    engine::SceneManager::LoadScene(kFirstScene);
+    // Drivers live across scene loads, as a person's hand does.
+    engine::GameObject* driver = engine::GameObject::Create("Driver");
+    engine::SceneManager::DontDestroyOnLoad(driver);
+    if (!script.empty()) driver->AddComponent<ScriptPlayer>()->commands = script;
+    AutoPlayer* bot = o.autoplay ? driver->AddComponent<AutoPlayer>() : nullptr;
+    engine::Log::Info("Start-up took " +
+                      std::to_string(std::chrono::duration<double>(Clock::now() - started).count()) + " s");
+
+    // Headless runs draw only when a picture is wanted: the frame loop costs no rendering.
+    if (!o.headless) engine::Engine::SetDraw([d = display.get()] { d->DrawFrame(); });
+
+    const double frameSeconds = 1.0 / 60.0;
+    auto last = Clock::now();
+    auto deadline = last;
+    int64_t frames = 0;
+    while (!engine::Engine::QuitRequested() && (!o.frames || frames < *o.frames)) {
+        display->PollEvents();
+        engine::Time::realtimeSinceStartup = std::chrono::duration<double>(Clock::now() - started).count();
+        if (o.headless) {
+            engine::Engine::Frame(static_cast<float>(frameSeconds));
+        } else {
+            auto now = Clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            engine::Engine::Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt));
+            // Frames keep to a steady beat of the target rate; a late frame restarts the beat
+            // rather than rushing to catch up.
+            auto step = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / std::max(1, engine::Time::targetFrameRate)));
+            deadline += step;
+            auto after = Clock::now();
+            if (deadline > after)
+                std::this_thread::sleep_until(deadline);
+            else if (after - deadline > step)
+                deadline = after;
+        }
+        ++frames;
+    }
+
+    if (!o.screenshot.empty()) {
+        if (o.headless) display->DrawFrame();
+        if (!display->SavePng(o.screenshot)) engine::Log::Error("could not write " + o.screenshot);
+    }
+
+    if (bot) std::printf("%s\n", bot->Summary().c_str());
+    if (!o.dumpScene.empty() && !WriteSceneDump(o.dumpScene)) engine::Log::Error("could not write " + o.dumpScene);
+
+    engine::Engine::SetDraw(nullptr);
+    engine::Engine::Shutdown();
+    ResetSingletons();
+    platform::InstallJavaHost(nullptr);
+    engine::InstallPrefs(nullptr);
+    engine::Audio::Shutdown();
+    engine::Log::CloseFiles();
+    return 0;
+}
+
+}  // namespace app

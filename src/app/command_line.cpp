@@ -1,0 +1,107 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: volley [options]\n"
+           "  --headless            no window and no audio device; 1/60 s of game time a frame\n"
+           "  --frames N            quit after N frames\n"
+           "  --data-dir DIR        the persistent data folder (default " +
+           DefaultDataDir() +
+           ")\n"
+           "  --seed N              seed of the shared random generator\n"
+           "  --log FILE            also write the debug log to FILE\n"
+           "  --screenshot FILE     write a PNG of the last frame drawn\n"
+           "  --device android|desktop  run as the emulated Android device (default) or a plain desktop\n"
+           "  --dump-prefs          print the preference store as one JSON object and exit\n"
+           "  --script FILE         drive the run with an input script (SECONDS COMMAND ... a line)\n"
+           "  --autoplay            let a bot play; prints a summary line at exit\n"
+           "  --dump-scene FILE     at exit, write every active object as a JSON array\n"
+           "  --help                list the options\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/volley";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/volley";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            int64_t n = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, n) || n < 0) {
+                r.error = "--frames takes a whole number of frames, not '" + v + "'";
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--seed") {
+            uint64_t n = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, n)) {
+                r.error = "--seed takes a whole number, not '" + v + "'";
+                return r;
+            }
+            o.seed = n;
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--device") {
+            if (!value(v)) return r;
+            if (v == "android") {
+                o.androidDevice = true;
+            } else if (v == "desktop") {
+                o.androidDevice = false;
+            } else {
+                r.error = "--device is android or desktop, not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--script") {
+            if (!value(o.script)) return r;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--dump-scene") {
+            if (!value(o.dumpScene)) return r;
+        } else if (a == "--dump-prefs") {
+            o.dumpPrefs = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// The volley program's options.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::string dataDir;  // empty: the default folder
+    std::optional<uint64_t> seed;
+    std::string logFile;
+    std::string screenshot;
+    bool androidDevice = true;
+    bool dumpPrefs = false;
+    bool help = false;
+    std::string script;
+    bool autoplay = false;
+    std::string dumpScene;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: a one-line reason
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+/// $XDG_DATA_HOME/volley, else ~/.local/share/volley.
+std::string DefaultDataDir();
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#include "app/scenes.h"
+#include "app/ui_builder.h"
+#include "engine/particle_system.h"
+#include "engine/physics.h"
+#include "engine/templates.h"
+#include "engine/texture.h"
+#include "engine/tween_animation.h"
+#include "game/new_add_ball.h"
+#include "game/new_add_coin.h"
+#include "game/new_ball.h"
+#include "game/new_brick.h"
+#include "game/new_double_life.h"
+#include "game/new_faker.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr int kLayerBall = 8, kLayerBrick = 9, kLayerPickUp = 10;
+
+engine::SpriteRenderer* Face(GameObject* parent, const char* name, const char* texture, Vec2 size) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto* face = o->AddComponent<engine::SpriteRenderer>();
+    face->sprite = engine::Sprite(engine::Textures::Get(texture));
+    face->size = size;
+    return face;
+}
+
+void Cell(GameObject& root, int layer) {
+    root.SetLayer(layer);
+    root.GetTransform().SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+}
+
+template <class T>
+void PickUpTemplate(GameObject& root, const char* texture) {
+    Cell(root, kLayerPickUp);
+    root.AddComponent<T>();
+    Face(&root, "Face", texture, {72, 72});
+    auto* trigger = root.AddComponent<engine::CircleCollider2D>();
+    trigger->radius = 30;
+    trigger->isTrigger = true;
+}
+
+void Burst(GameObject& root, engine::Color color, int count, float size) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->count = count;
+    ps->startColor = color;
+    ps->startSize = size;
+    ps->endSize = 3;
+    ps->lifetime = 0.55f;
+    ps->sprite = engine::Sprite(engine::Textures::Get("spark"));
+}
+
+}  // namespace
+
+void RegisterGameTemplates() {
+    engine::Templates::Register("Prefabs/NewBrick", [](GameObject& root) {
+        Cell(root, kLayerBrick);
+        auto* brick = root.AddComponent<NewBrick>();
+        brick->mFace = Face(&root, "Face", "brick", {94, 94});
+        engine::Text* rank = ui::Label(&root, "Rank", "1", {0.5f, 0.5f}, {0, 0}, {96, 96}, 40,
+                                       ui::colors::kText, true);
+        brick->mRankText = rank;
+        auto* pulse = rank->gameObject()->AddComponent<engine::TweenAnimation>();
+        pulse->property = engine::TweenProperty::Scale;
+        pulse->from = Vec2{1.35f, 1.35f};
+        pulse->to = {1, 1};
+        pulse->duration = 0.15f;
+        brick->mTextScaleAnim = pulse;
+        auto* box = root.AddComponent<engine::BoxCollider2D>();
+        box->size = {98, 98};
+        brick->mCollider = box;
+    });
+    engine::Templates::Register("Prefabs/NewAddBall", [](GameObject& root) {
+        PickUpTemplate<NewAddBall>(root, "pickup_addball");
+    });
+    engine::Templates::Register("Prefabs/NewAddCoin", [](GameObject& root) {
+        PickUpTemplate<NewAddCoin>(root, "pickup_coin");
+    });
+    engine::Templates::Register("Prefabs/NewDoubleLife", [](GameObject& root) {
+        PickUpTemplate<NewDoubleLife>(root, "pickup_doublelife");
+    });
+    engine::Templates::Register("Prefabs/NewFaker", [](GameObject& root) {
+        PickUpTemplate<NewFaker>(root, "pickup_faker");
+    });
+    engine::Templates::Register("Prefabs/NewBall", [](GameObject& root) {
+        root.SetLayer(kLayerBall);
+        auto* ball = root.AddComponent<NewBall>();
+        auto* body = root.AddComponent<engine::Rigidbody2D>();
+        body->isBullet = true;
+        body->freezeRotation = true;
+        ball->mRigibody = body;
+        auto* circle = root.AddComponent<engine::CircleCollider2D>();
+        circle->radius = kBallRadius;
+        ball->mDefaultSprit = engine::Sprite(engine::Textures::Get("ball"));
+        ball->mDoubleLifeSprit = engine::Sprite(engine::Textures::Get("ball_double"));
+        ball->mFakerSprit = engine::Sprite(engine::Textures::Get("ball_faker"));
+        ball->mFace = Face(&root, "Face", "ball", {2 * kBallRadius + 8, 2 * kBallRadius + 8});
+    });
+    engine::Templates::Register("Prefabs/ef_hit_blockbreak", [](GameObject& root) {
+        Burst(root, {1, 1, 1, 1}, 16, 20);
+    });
+    engine::Templates::Register("Prefabs/ef_hit_addballbreak", [](GameObject& root) {
+        Burst(root, ui::Hex(0x7cf29c), 12, 16);
+    });
+    engine::Templates::Register("Prefabs/ef_hit_addcoinbreak", [](GameObject& root) {
+        Burst(root, ui::Hex(0xffd23f), 12, 16);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#include "app/ui_builder.h"
+
+#include "engine/texture.h"
+
+namespace app::ui {
+
+Color Hex(unsigned rgb, float a) {
+    return {((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, a};
+}
+
+GameObject* Rect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->GetTransform().SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
+    return o;
+}
+
+GameObject* Stretch(GameObject* parent, const std::string& name) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->GetTransform().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    return o;
+}
+
+engine::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                     Vec2 size, Color color, float radius) {
+    auto* image = Rect(parent, name, anchor, position, size)->AddComponent<engine::Image>();
+    image->color = color;
+    image->cornerRadius = radius;
+    return image;
+}
+
+engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
+                    Vec2 position, Vec2 size, float fontSize, Color color, bool bold) {
+    auto* label = Rect(parent, name, anchor, position, size)->AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->bold = bold;
+    label->raycastTarget = false;
+    return label;
+}
+
+UIButton* Button(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor,
+                 Vec2 position, Vec2 size, Color color, std::function<void()> onClick, float fontSize) {
+    engine::Image* bg = Panel(parent, name, anchor, position, size, color, size.y * 0.35f);
+    GameObject* o = bg->gameObject();
+    auto* button = o->AddComponent<UIButton>();
+    if (onClick) button->AddListener(std::move(onClick));
+    if (!label.empty())
+        Label(o, "Label", label, {0.5f, 0.5f}, {0, 0}, size, fontSize, colors::kText, true);
+    return button;
+}
+
+engine::Toggle* Switch(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position) {
+    engine::Image* track = Panel(parent, name, anchor, position, {130, 64}, Hex(0x3a4070), 32);
+    GameObject* o = track->gameObject();
+    engine::Image* on = Panel(o, "On", {0.5f, 0.5f}, {0, 0}, {130, 64}, colors::kAccent, 32);
+    on->raycastTarget = false;
+    engine::Image* knob = Panel(on->gameObject(), "Knob", {0.5f, 0.5f}, {33, 0}, {52, 52}, colors::kText, 26);
+    knob->raycastTarget = false;
+    engine::Image* offKnob = Panel(o, "KnobOff", {0.5f, 0.5f}, {-33, 0}, {52, 52}, colors::kMuted, 26);
+    offKnob->raycastTarget = false;
+    auto* toggle = o->AddComponent<engine::Toggle>();
+    toggle->graphic = on->gameObject();
+    toggle->SetIsOnWithoutNotify(true);
+    return toggle;
+}
+
+engine::Image* Picture(GameObject* parent, const std::string& name, const std::string& texture,
+                       Vec2 anchor, Vec2 position, Vec2 size, Color tint) {
+    auto* image = Rect(parent, name, anchor, position, size)->AddComponent<engine::Image>();
+    image->sprite = engine::Sprite(engine::Textures::Get(texture));
+    image->preserveAspect = true;
+    image->color = tint;
+    image->raycastTarget = false;
+    return image;
+}
+
+}  // namespace app::ui
