@@ -1,0 +1,141 @@
+// The whole app, driven headless from the command line the way the README shows.
+#include <gtest/gtest.h>
+
+#include "support/run_volley.h"
+
+namespace {
+
+struct Session {
+    TempDir dir;
+    RunResult last;
+    /// Runs a script for `seconds` of game time and returns the dumped scene.
+    engine::Json Play(const std::string& script, double seconds, std::vector<std::string> extra = {}) {
+        dir.Write("script.txt", script);
+        std::vector<std::string> args = {"--headless", "--seed", "5", "--data-dir", dir.path,
+                                         "--frames", std::to_string(int(seconds * 60)),
+                                         "--script", dir.File("script.txt"), "--dump-scene", dir.File("scene.json")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        last = RunVolley(args);
+        EXPECT_EQ(last.exitCode, 0) << last.out;
+        return engine::Json::parse(dir.Read("scene.json"), nullptr, false);
+    }
+};
+
+// Eight floors saved, the oldest full of bricks: the resume carries it into the dead line.
+const char* kLosingBoard =
+    R"({"coins":%d,"bestScore":3,"ballNum":4,"boardList":[[1,1,1,0,1,1,1],[0,0,0,0,0,0,0],[1,0,0,0,0,0,0],)"
+    R"([0,0,0,0,0,0,0],[0,0,0,0,0,0,0],[0,0,0,0,0,0,0],[0,0,0,0,0,0,0],[0,0,1,0,0,0,0]]})";
+
+std::string LosingBoard(int coins) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, kLosingBoard, coins);
+    return buf;
+}
+
+TEST(App, HelloWorldStartsShowsHomeAndSavesDefaults) {
+    Session s;
+    engine::Json scene = s.Play("", 2);
+    EXPECT_EQ(FindInDump(scene, "UIHome/Content/CheckpointText")["text"], "No Checkpoint");
+    EXPECT_EQ(s.dir.Pref("DataUserSave"), engine::Json::parse(R"({"coins":0,"bestScore":0,"ballNum":1,"boardList":[]})"));
+    EXPECT_EQ(s.dir.Pref("DataSettingSave"), engine::Json::parse(R"({"sound":true,"music":true})"));
+}
+
+TEST(App, BadCommandLinesSayWhyAndExitNonZero) {
+    TempDir dir;
+    struct Case { std::vector<std::string> args; int code; const char* says; };
+    dir.Write("bad.txt", "1.0 tap BtnPlay\nsoon drag 1 2 3 4\n");
+    for (const Case& c : std::vector<Case>{
+             {{"--bogus"}, 2, "unknown option '--bogus'"},
+             {{"--frames", "ten"}, 2, "--frames"},
+             {{"--device", "phone"}, 2, "--device is android or desktop"},
+             {{"--data-dir"}, 2, "--data-dir needs a value"},
+             {{"--headless", "--data-dir", dir.path, "--script", dir.File("bad.txt")}, 2, "line 2"},
+             {{"--headless", "--data-dir", "/proc/volley/nope"}, 1, "cannot create the data folder"},
+         }) {
+        RunResult r = RunVolley(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    EXPECT_NE(RunVolley({"--help"}).out.find("--dump-prefs"), std::string::npos);
+}
+
+TEST(App, AWholeTurnFromHomeSavesTheBoardAndTheBalls) {
+    Session s;
+    engine::Json scene = s.Play(
+        "# from home into a run, then one shot straight up\n"
+        "2.5 tap BtnPlay\n"
+        "5.0 drag 360 200 360 500 0.2\n", 12);
+    EXPECT_EQ(FindInDump(scene, "UIGame/Score")["text"], "2");
+    engine::Json user = s.dir.Pref("DataUserSave");
+    EXPECT_EQ(user["boardList"].size(), 2u);
+    EXPECT_GE(user["ballNum"].get<int>(), 1);
+    engine::Json stats = s.dir.Pref("DataStatistics");
+    EXPECT_EQ(stats["playtimes"], 1);
+}
+
+TEST(App, LosingAndContinuingCostsExactlyThirtyCoins) {
+    struct Case { int coins; bool continues; };
+    for (Case c : {Case{30, true}, Case{29, false}}) {
+        SCOPED_TRACE(c.coins);
+        Session s;
+        s.dir.Seed({{"DataUserSave", LosingBoard(c.coins)}});
+        // After continuing, one more shot: the board's next move saves the cleared rows.
+        engine::Json scene = s.Play("2.5 tap BtnPlay\n6.0 tap UIContinue/BtnContinue\n8.0 drag 360 200 380 500\n", 16);
+        engine::Json user = s.dir.Pref("DataUserSave");
+        if (c.continues) {
+            EXPECT_EQ(user["coins"], 0);
+            // The three floors from the lost one are clear of bricks.
+            for (int row = 0; row < 3; ++row)
+                for (int cell : user["boardList"][row]) EXPECT_NE(cell, 1) << "row " << row;
+            EXPECT_TRUE(FindInDump(scene, "UIContinue").is_null());
+        } else {
+            EXPECT_EQ(user["coins"], 29);
+            EXPECT_FALSE(FindInDump(scene, "UITipNoStars").is_null());
+            EXPECT_FALSE(FindInDump(scene, "UIContinue").is_null());
+        }
+    }
+}
+
+TEST(App, RetryStartsAgainAndBackHomeGivesUpKeepingTheBestScore) {
+    Session retry;
+    retry.dir.Seed({{"DataUserSave", LosingBoard(0)}});
+    engine::Json scene = retry.Play("2.5 tap BtnPlay\n6.0 tap BtnRetry\n", 9);
+    EXPECT_EQ(FindInDump(scene, "UIGame/Score")["text"], "1");
+    engine::Json user = retry.dir.Pref("DataUserSave");
+    EXPECT_EQ(user["bestScore"], 8);
+    EXPECT_EQ(user["boardList"].size(), 1u);
+
+    Session home;
+    home.dir.Seed({{"DataUserSave", R"({"coins":3,"bestScore":20,"ballNum":2,"boardList":[[0,1,0,0,2,0,0],[0,0,1,0,0,2,0]]})"}});
+    scene = home.Play("2.5 tap BtnPlay\n5.0 tap BtnPause\n6.0 tap BtnBackHome\n", 9);
+    EXPECT_FALSE(FindInDump(scene, "UIHome/Content/BtnPlay").is_null());
+    EXPECT_TRUE(FindInDump(scene, "UIGame").is_null());
+    user = home.dir.Pref("DataUserSave");
+    EXPECT_EQ(user["boardList"].size(), 0u);
+    EXPECT_EQ(user["bestScore"], 20);
+    EXPECT_EQ(user["ballNum"], 1);
+}
+
+TEST(App, TheHomeScreenShowsTheSavedCheckpoint) {
+    Session s;
+    s.dir.Seed({{"CheckPoint", "12"}});
+    engine::Json scene = s.Play("", 2.5);
+    EXPECT_EQ(FindInDump(scene, "CheckpointText")["text"], "Level 12 Checkpoint");
+}
+
+TEST(App, AutoplayPlaysRunsAndReportsThem) {
+    TempDir dir;
+    RunResult r = RunVolley({"--headless", "--autoplay", "--seed", "11", "--frames", "7200", "--data-dir", dir.path});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    size_t at = r.out.find("autoplay: turns=");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    int turns = 0, runs = 0, floor = 0, balls = 0, coins = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "autoplay: turns=%d runs=%d best_floor=%d balls=%d coins=%d", &turns,
+                          &runs, &floor, &balls, &coins),
+              5);
+    EXPECT_GT(turns, 10);
+    EXPECT_GE(runs, 1);
+    EXPECT_GE(floor, 10);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include <fstream>
+
+#include "core/data_setting.h"
+#include "core/data_statistics.h"
+#include "core/data_user.h"
+#include "engine/audio.h"
+#include "engine/button.h"
+#include "engine/event_bus.h"
+#include "engine/input.h"
+#include "game/new_ball.h"
+#include "game/speaker.h"
+#include "game/widget_pool.h"
+#include "services/rate_controller.h"
+#include "support/main_scene_fixture.h"
+#include "ui/ui_dialogs.h"
+
+namespace {
+
+struct ScreensTest : MainSceneTest {
+    void SetUp() override {
+        MainSceneTest::SetUp();
+        LoadMain();
+    }
+    UIDialog* Top() { return Root().mCurrentTopDialog.Get(); }
+    void Back() {
+        engine::Input::QueueKey(engine::Key::Back);
+        Seconds(0.5);
+    }
+    std::string OpenedLinks() {
+        std::ifstream in(dataDir + "/device/opened_links.txt");
+        std::string all, line;
+        while (std::getline(in, line)) all += line + "\n";
+        return all;
+    }
+};
+
+TEST_F(ScreensTest, TheBackKeyDoesWhatEachScreenSays) {
+    // Home: the quit window; its back key closes it.
+    Back();
+    EXPECT_NE(dynamic_cast<UIQuitWindow*>(Top()), nullptr);
+    Back();
+    EXPECT_EQ(Top(), Root().uiHome.Get());
+    // Home with the options open: the options close, the home screen does nothing.
+    Root().ShowOption();
+    Seconds(0.5);
+    Back();
+    EXPECT_EQ(Top(), Root().uiHome.Get());
+    EXPECT_FALSE(Root().uiOption);
+    // Game: pauses; the pause dialog closes on the key and play resumes.
+    StartRun();
+    Back();
+    ASSERT_TRUE(Root().uiOption);
+    EXPECT_EQ(Root().uiOption->mTitle->text, "Pause");
+    EXPECT_TRUE(ThePlayer().mPause);
+    Back();
+    EXPECT_FALSE(Root().uiOption);
+    EXPECT_FALSE(ThePlayer().mPause);
+    EXPECT_TRUE(Game().IsShow());
+    // The continue and gift dialogs ignore it.
+    Root().ShowContinue();
+    Seconds(0.5);
+    Back();
+    EXPECT_TRUE(Root().uiContinue);
+    Root().ShowGetGift(5);
+    Seconds(0.5);
+    Back();
+    EXPECT_TRUE(Root().uiGetGift);
+}
+
+TEST_F(ScreensTest, QuittingSendsTheAppToTheBackWithoutEndingIt) {
+    auto* host = static_cast<platform::AndroidHost*>(platform::GetJavaHost());
+    Back();
+    engine::GameObject* exit = Top()->gameObject()->Find("BtnExit");
+    ASSERT_NE(exit, nullptr);
+    exit->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(host->MoveToBackCount(), 1);
+    EXPECT_FALSE(engine::Engine::QuitRequested());
+}
+
+TEST_F(ScreensTest, PauseWhileTheOptionsAreOpenDoesNothing) {
+    Root().ShowOption();
+    Seconds(0.5);
+    Root().ShowPause();
+    EXPECT_EQ(Root().uiOption->mTitle->text, "Options");
+    EXPECT_FALSE(Root().uiOption->mContinueBtn->ActiveSelf());
+}
+
+TEST_F(ScreensTest, MusicOffSilencesTheMusicAtOnceSoundOnlySaves) {
+    Speaker* speaker = Speaker::Instance();
+    ASSERT_TRUE(speaker->mMusic->IsPlaying());
+    Root().ShowOption();
+    Frames(2);
+    Root().uiOption->ToggleMusic->SetIsOn(false);
+    EXPECT_FALSE(speaker->mMusic->IsPlaying());
+    EXPECT_FALSE(DataSetting::Instance()->GetGameMusic());
+    Root().uiOption->ToggleSound->SetIsOn(false);
+    EXPECT_FALSE(DataSetting::Instance()->GetGameSound());
+    EXPECT_EQ(Stored("DataSettingSave"), R"({"sound":false,"music":false})");
+}
+
+TEST_F(ScreensTest, StarsRateGiveFiveCoinsAndOnlyFourOrFiveOpenTheStore) {
+    struct Case { int star; bool store; };
+    for (Case c : {Case{3, false}, Case{5, true}}) {
+        SCOPED_TRACE(c.star);
+        int coins = DataUser::Instance()->GetDataUser().coins;
+        Root().ShowRate();
+        Frames(2);
+        Root().uiRate->mStars[c.star - 1]->SetIsOn(true);
+        EXPECT_EQ(DataUser::Instance()->GetDataUser().coins, coins + 5);
+        EXPECT_TRUE(RateController::Instance()->saveData.isRated);
+        EXPECT_EQ(OpenedLinks().find("market://details?id=com.torvane.volley") != std::string::npos, c.store);
+        Seconds(0.5);
+        EXPECT_FALSE(Root().uiRate);
+    }
+}
+
+TEST_F(ScreensTest, GiftsThatArriveWhileAGiftIsShownStillAddTheirCoins) {
+    engine::EventBus::Get().Broadcast("GET_GIFTS", 5);
+    engine::EventBus::Get().Broadcast("GET_GIFTS", 5);
+    EXPECT_EQ(DataUser::Instance()->GetDataUser().coins, 10);
+    EXPECT_EQ(Root().uiGetGift->mTipsNum->text, "+5");
+    int dialogs = 0;
+    for (auto& child : Root().canvas->Children()) dialogs += child->GetComponent<UITipGetGift>() != nullptr;
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(ScreensTest, GivingUpWhileBallsSlideHomeLeavesThePoolWholeAndStartsNoFloor) {
+    DataUser::Instance()->SetBallNum(6);
+    StartRun();
+    Game().mCurrentBallsNum = 6;
+    ThePlayer().Shoot(90);
+    // Run until the first balls have landed and are sliding.
+    for (int i = 0; i < 600 && ThePlayer().mRecycleBalls.empty(); ++i) Frames(1);
+    ASSERT_FALSE(ThePlayer().mRecycleBalls.empty());
+    int floor = TheBoard().mCurrentFloorIndex;
+    Game().GameGiveUp();
+    Game().startNewGame();
+    Seconds(4);
+    EXPECT_EQ(TheBoard().mCurrentFloorIndex, 0) << "the new run is on its first floor (was " << floor << ")";
+    std::vector<NewBall*> pooled;
+    for (auto& b : WidgetPool::Instance()->balls) pooled.push_back(b.Get());
+    std::sort(pooled.begin(), pooled.end());
+    EXPECT_EQ(std::adjacent_find(pooled.begin(), pooled.end()), pooled.end()) << "a ball is in the pool twice";
+}
+
+TEST_F(ScreensTest, ShowingTheGameCountsABattleButARetryDoesNot) {
+    StartRun();
+    EXPECT_EQ(DataStatistics::Instance()->playTimes(), 1);
+    Root().ShowContinue();
+    Seconds(0.5);
+    Root().uiContinue->Retry();
+    Seconds(1);
+    EXPECT_EQ(DataStatistics::Instance()->playTimes(), 1);
+    EXPECT_FALSE(ThePlayer().mPause);
+}
+
+}  // namespace
