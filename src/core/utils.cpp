@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "engine/files.h"
+#include "engine/graphics.h"
+#include "engine/url_loader.h"
 #include "engine/log.h"
 #include "engine/md5.h"
 #include "platform/device.h"
@@ -143,3 +145,16 @@ void Utils::UmengOnEvnet(const std::string& eventKey, const std::string& eventVa
 }
 
 int Utils::GetRandomInt(int max) { return max <= 0 ? 0 : engine::Random::Range(0, max); }
+
+engine::Task Utils::SetTexture(engine::Image* uiImage, std::string textureLocalUrl) {
+    engine::Ref<engine::Image> image(uiImage);
+    std::string url = textureLocalUrl;
+    if (url.find("file:///") == std::string::npos) url = "file:///" + url;
+    auto request = engine::LoadTextureFromUrl(url);
+    while (!request->isDone) co_await engine::NextFrame();
+    if (!request->error.empty() || !request->texture || !image) co_return;
+    engine::Texture& t = *request->texture;
+    image->sprite = engine::Sprite(request->texture,
+                                   engine::Rect{0, 0, static_cast<float>(t.Width()), static_cast<float>(t.Height())},
+                                   {0, 0});
+}

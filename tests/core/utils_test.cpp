@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "core/utils.h"
+#include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "platform/android_host.h"
@@ -106,6 +107,33 @@ TEST_F(DeviceTest, FilesAreCreatedWithTheirFolder) {
     Utils::DeleteFile(path);
     Utils::DeleteFile(path);  // a missing file is no error
     EXPECT_FALSE(Utils::isFileExists(path));
+}
+
+// A 2 x 1 PNG: a red and a blue texel.
+const std::string kTinyPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x06\x00"
+    "\x00\x00\xf4\x22\x7f\x8a\x00\x00\x00\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x42\xff\x01\x0f\xf9\x03"
+    "\xfd\x85\x11\x99\x76\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    69);
+
+TEST_F(DeviceTest, SetTextureLoadsALocalPictureIntoTheImageOrLeavesItAlone) {
+    std::string path = dataDir + "/icon.png";
+    ASSERT_TRUE(Utils::CreateFile(path, kTinyPng));
+    auto* image = engine::GameObject::Create("Icon")->AddComponent<engine::Image>();
+    struct Case { std::string url; bool loads; };
+    for (const Case& c : {Case{path, true}, Case{"file://" + path, true}, Case{dataDir + "/missing.png", false},
+                          Case{"http://example.invalid/x.png", false}}) {
+        SCOPED_TRACE(c.url);
+        image->sprite = {};
+        image->StartCoroutine(Utils::SetTexture(image, c.url));
+        Frames(2);
+        ASSERT_EQ(static_cast<bool>(image->sprite), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(image->sprite.texture->Width(), 2);
+            EXPECT_EQ(image->sprite.rect.w, 2);
+            EXPECT_EQ(image->sprite.pivot, engine::Vec2(0, 0));
+        }
+    }
 }
 
 }  // namespace
