@@ -22,10 +22,6 @@ void Component::SetEnabled(bool enabled) {
         World::Deactivate(*this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return mEnabled && mAwoken && mGameObject && mGameObject->ActiveInHierarchy();
-}
-
 CoroutineId Component::StartCoroutine(Task task) { return Scheduler::Start(this, std::move(task)); }
 void Component::StopCoroutine(CoroutineId id) { Scheduler::Stop(id); }
 void Component::StopAllCoroutines() { Scheduler::StopOwner(this); }

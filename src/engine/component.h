@@ -23,7 +23,7 @@ public:
     bool IsEnabled() const { return mEnabled; }
     void SetEnabled(bool enabled);
     /// Enabled, awake and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const;  // defined in game_object.h
 
     /// Runs the sequence's first step now; the rest follow the clock. The sequence belongs to
     /// this component's object and dies when the object is deactivated or destroyed.

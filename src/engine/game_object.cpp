@@ -38,6 +38,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     GameObject* raw = owned.get();
     if (parent) {
         raw->mParent = parent;
+        raw->mActiveInHierarchy = parent->mActiveInHierarchy;
         parent->mChildren.push_back(std::move(owned));
     } else {
         Scene* scene = SceneManager::ActiveScene();
@@ -47,16 +48,18 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return raw;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->mParent)
-        if (!o->mActive) return false;
-    return true;
+void GameObject::RefreshHierarchyFlags() {
+    bool active = mActive && (!mParent || mParent->mActiveInHierarchy);
+    if (active == mActiveInHierarchy) return;
+    mActiveInHierarchy = active;
+    for (auto& child : mChildren) child->RefreshHierarchyFlags();
 }
 
 void GameObject::SetActive(bool active) {
     if (mActive == active) return;
     bool wasActive = ActiveInHierarchy();
     mActive = active;
+    RefreshHierarchyFlags();
     bool isActive = ActiveInHierarchy();
     if (wasActive != isActive) PropagateActivation(isActive);
 }
@@ -109,6 +112,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         scene->mRoots.push_back(std::move(owned));
     }
     if (keepWorld) mTransform.SetPosition(world);
+    RefreshHierarchyFlags();
     bool isActive = ActiveInHierarchy();
     if (wasActive != isActive) PropagateActivation(isActive);
 }

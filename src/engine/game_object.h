@@ -25,7 +25,7 @@ public:
     void SetLayer(int layer) { mLayer = layer; }
 
     bool ActiveSelf() const { return mActive; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return mActiveInHierarchy; }
     void SetActive(bool active);
     /// Marked by Destroy; the object still exists until the end of the frame.
     bool IsDestroyed() const { return mDestroyed; }
@@ -88,6 +88,8 @@ private:
     std::string mName;
     int mLayer = 0;
     bool mActive = true;
+    bool mActiveInHierarchy = true;  // kept up to date by SetActive and SetParent
+    void RefreshHierarchyFlags();
     bool mDestroyed = false;
     Transform mTransform{this};
     GameObject* mParent = nullptr;
@@ -95,6 +97,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> mChildren;
     std::vector<std::unique_ptr<Component>> mComponents;
 };
+
+inline bool Component::IsActiveAndEnabled() const {
+    return mEnabled && mAwoken && mGameObject && mGameObject->ActiveInHierarchy();
+}
 
 /// Marks an object (with its children) or a component for removal at the end of the frame.
 void Destroy(GameObject* object);

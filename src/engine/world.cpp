@@ -13,6 +13,8 @@ struct WorldState {
     std::vector<Ref<GameObject>> builtRoots;
     std::vector<Ref<GameObject>> doomedObjects;
     std::vector<Ref<Component>> doomedComponents;
+    std::vector<Ref<Component>> awaitingStart;  // enabled, Start not yet run
+    bool holes = false;                         // components left a null to compact
 };
 
 WorldState& W() {
@@ -35,8 +37,10 @@ void World::Register(Component* c) {
 }
 
 void World::Unregister(Component* c) {
-    if (c->mRegistryIndex >= 0 && c->mRegistryIndex < static_cast<int>(W().components.size()))
+    if (c->mRegistryIndex >= 0 && c->mRegistryIndex < static_cast<int>(W().components.size())) {
         W().components[c->mRegistryIndex] = nullptr;
+        W().holes = true;
+    }
     c->mRegistryIndex = -1;
 }
 
@@ -60,6 +64,7 @@ void World::Activate(Component& c) {
     }
     if (c.mEnabled && !c.mOnEnableCalled && c.mGameObject->ActiveInHierarchy()) {
         c.mOnEnableCalled = true;
+        if (!c.mStarted) W().awaitingStart.emplace_back(&c);
         c.OnEnable();
     }
 }
@@ -71,11 +76,13 @@ void World::Deactivate(Component& c) {
 }
 
 void World::RunStarts() {
-    auto& list = W().components;
-    size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c || c->mStarted || !c->mOnEnableCalled) continue;
+    // Only what was enabled since the last call; Starts may enable more, which wait for the next.
+    auto pending = std::move(W().awaitingStart);
+    W().awaitingStart.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.Get();
+        if (!c || c->mStarted) continue;
+        if (!c->mOnEnableCalled) continue;  // disabled again before its first frame
         c->mStarted = true;
         c->Start();
     }
@@ -131,6 +138,8 @@ void World::Sweep() {
         for (auto& o : objs)
             if (GameObject* obj = o.Get()) DestroyImmediate(obj);
     }
+    if (!w.holes) return;
+    w.holes = false;
     std::erase(w.components, nullptr);
     for (size_t i = 0; i < w.components.size(); ++i)
         w.components[i]->mRegistryIndex = static_cast<int>(i);
