@@ -15,6 +15,8 @@
 #include "core/data_user.h"
 #include "core/singleton.h"
 #include "engine/audio.h"
+#include "engine/display.h"
+#include "engine/renderer.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/physics.h"
@@ -155,6 +157,20 @@ void BM_VolleyFrameAgainstBareBox2D(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(colliders.size());
 }
 
+// A whole frame as the window draws it, on SDL's software renderer (the slowest case): the
+// game's frame plus drawing the field with the volley in flight.
+void BM_VolleyFrameDrawn(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto display = engine::Display::CreateHeadless(720, 1280);
+    Game game;
+    game.Launch(n);
+    for (auto _ : state) {
+        engine::Engine::Frame(1.f / 60);
+        display->DrawFrame();
+    }
+}
+
+BENCHMARK(BM_VolleyFrameDrawn)->Arg(0)->Arg(500)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VolleyFrameAgainstBareBox2D)->Arg(50)->Arg(200)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

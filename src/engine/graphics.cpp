@@ -43,7 +43,7 @@ void Image::Draw(Renderer& renderer) {
         auto corner = Textures::RoundedCorner(texels);
         Rect whole{0, 0, float(corner->Width()), float(corner->Height())};
         renderer.DrawNineSlice(*corner, whole, float(texels), WorldQuad(r), {r.w, r.h},
-                               cornerRadius, color);
+                               cornerRadius, color, /*solidMiddle=*/true);
         return;
     }
     renderer.FillQuad(WorldQuad(r), color);

@@ -190,7 +190,7 @@ void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, C
 }
 
 void Renderer::DrawNineSlice(Texture& texture, Rect texels, float borderTexels, const Quad& corners,
-                             Vec2 size, float borderUnits, Color tint) {
+                             Vec2 size, float borderUnits, Color tint, bool solidMiddle) {
     if (size.x <= 0 || size.y <= 0) return;
     float bt = std::min({borderTexels, texels.w / 2, texels.h / 2});
     float bu = std::min({borderUnits, size.x / 2, size.y / 2});
@@ -203,9 +203,14 @@ void Renderer::DrawNineSlice(Texture& texture, Rect texels, float borderTexels, 
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (fx[i + 1] <= fx[i] || fy[j + 1] <= fy[j]) continue;
+            Quad slice{at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            // Filling is far cheaper than stretching a texture, above all in software.
+            if (solidMiddle && (i == 1 || j == 1)) {
+                FillQuad(slice, tint);
+                continue;
+            }
             Rect src{tx[i], ty[j], tx[i + 1] - tx[i], ty[j + 1] - ty[j]};
-            DrawTexture(texture, src, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)},
-                        tint);
+            DrawTexture(texture, src, slice, tint);
         }
 }
 

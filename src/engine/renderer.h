@@ -58,7 +58,8 @@ public:
     /// A nine-slice: corners of border texels keep their size (borderUnits, in the quad's
     /// local units, for a quad of localSize) while the edges and middle stretch.
     void DrawNineSlice(Texture& texture, Rect texels, float borderTexels, const Quad& corners,
-                       Vec2 localSize, float borderUnits, Color tint);
+                       Vec2 localSize, float borderUnits, Color tint,
+                       bool solidMiddle = false);
     void FillQuad(const Quad& corners, Color color);
 
     /// Output pixels per canvas unit (the letterbox scale).
