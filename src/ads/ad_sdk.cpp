@@ -8,16 +8,12 @@
 #include "core/utils.h"
 #include "engine/log.h"
 #include "platform/android_host.h"
+#include "platform/app_info.h"
 #include "platform/device.h"
 #include "platform/emulated_analytics.h"
 #include "platform/link_opener.h"
 #include "ui/ui_continue.h"
 #include "ui/ui_dialog.h"
-
-namespace {
-// The link shared when the online parameters name none.
-const char* kDefaultShareUrl = "https://play.google.com/store/apps/details?id=com.torvane.volley";
-}  // namespace
 
 platform::JavaClass AdSdk::UmengClass() const { return platform::JavaClass(platform::kGameAgentClass); }
 
@@ -52,7 +48,7 @@ engine::Task AdSdk::WaitForConfiguration() {
         co_return;
     }
     // The filter check and the providers it unlocks come with the download queue.
-    engine::Log::Info("AdSdk: filter check at " + GetCheckUrl() + "?req=" + platform::PackageName());
+    engine::Log::Info("AdSdk: filter check at " + GetCheckUrl() + "?req=" + platform::GetAppInfo().packageName);
 }
 
 bool AdSdk::IsAdConfInited() const { return adConfg && adConfg->isInit; }
@@ -145,7 +141,7 @@ void AdSdk::ShowQuit() {
     quit->Show(true);
 }
 
-void AdSdk::ShowRate() { platform::OpenURL("market://details?id=" + platform::PackageName()); }
+void AdSdk::ShowRate() { platform::OpenURL("market://details?id=" + platform::GetAppInfo().packageName); }
 
 void AdSdk::SentToBack() {
     if (!activity.IsNull()) activity.Call<bool>("moveTaskToBack", true);
@@ -172,8 +168,9 @@ std::string AdSdk::FirstValue(const OptionList& list, const std::string& key, bo
 }
 
 std::string AdSdk::GetFbShareUrl() {
-    if (!adConfg) return kDefaultShareUrl;
-    std::string url = kDefaultShareUrl;
+    const std::string& fallback = platform::GetAppInfo().defaultShareUrl;
+    if (!adConfg) return fallback;
+    std::string url = fallback;
     for (auto& [k, v] : adConfg->GetFBShareOpts())
         if (k == "url") url = v;  // the last entry wins, even an empty one
     return url;

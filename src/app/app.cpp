@@ -25,6 +25,7 @@
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "platform/android_host.h"
+#include "platform/app_info.h"
 #include "platform/device.h"
 #include "platform/java_host.h"
 #include "platform/link_opener.h"
@@ -82,7 +83,8 @@ int Run(const Options& o) {
         return Fail("cannot write the log file " + o.logFile);
     engine::Log::Info(std::string(kDisplayName) + " starting, data folder " + dataDir);
 
-    platform::SetPackageName(std::string(kPackageName));
+    platform::SetAppInfo({std::string(kPackageName), std::string(kDisplayName), std::string(kDefaultShareUrl),
+                          std::string(kPromoServerBase)});
     platform::AndroidHost* host = nullptr;
     if (o.androidDevice) {
         platform::SetDeviceKind(platform::DeviceKind::Android);

@@ -13,7 +13,6 @@ namespace platform {
 namespace {
 
 LinkOpenerSettings gSettings;
-std::string gPackageName;
 
 bool IsWebLink(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -45,8 +44,5 @@ void OpenURL(const std::string& url) {
     }
     if (gSettings.openBrowser && IsWebLink(url)) StartBrowser(url);
 }
-
-void SetPackageName(std::string name) { gPackageName = std::move(name); }
-const std::string& PackageName() { return gPackageName; }
 
 }  // namespace platform

@@ -13,8 +13,4 @@ struct LinkOpenerSettings {
 void ConfigureLinkOpener(LinkOpenerSettings settings);
 void OpenURL(const std::string& url);
 
-/// The app's package name, set once at start-up.
-void SetPackageName(std::string name);
-const std::string& PackageName();
-
 }  // namespace platform

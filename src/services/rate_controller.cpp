@@ -2,6 +2,7 @@
 
 #include "ads/ad_sdk.h"
 #include "core/game_save_data.h"
+#include "platform/app_info.h"
 #include "platform/link_opener.h"
 
 void RateController::Awake() {
@@ -32,7 +33,7 @@ void RateController::Rate(int star) {
 }
 
 void RateController::ShowRate() {
-    platform::OpenURL("market://details?id=" + platform::PackageName());
+    platform::OpenURL("market://details?id=" + platform::GetAppInfo().packageName);
 }
 
 void RateController::Save() { SaveStore().Save(SaveKey, saveData); }

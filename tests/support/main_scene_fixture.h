@@ -8,6 +8,7 @@
 #include "game/board.h"
 #include "game/player.h"
 #include "platform/android_host.h"
+#include "platform/app_info.h"
 #include "platform/device.h"
 #include "platform/java_host.h"
 #include "platform/link_opener.h"
@@ -23,7 +24,7 @@ protected:
         engine::Audio::SetAssetDir(VOLLEY_ASSET_DIR);
         engine::Audio::Init(true);
         platform::SetDeviceKind(platform::DeviceKind::Android);
-        platform::SetPackageName("com.torvane.volley");
+        platform::SetAppInfo({"com.torvane.volley", "Volley", "https://volley.torvane.com/play", ""});
         platform::InstallJavaHost(platform::AndroidHost::CreateEmulatedDevice(dataDir, "com.torvane.volley"));
         platform::ConfigureLinkOpener({dataDir + "/device", false});
         engine::Random::Seed(7);
