@@ -48,13 +48,31 @@ void AutoPlayer::Update() {
     if (now < mWaitUntil) return;
     UIControl* root = UIControl::gUIControl.Get();
     if (!root) return;
+    if (!mSteps.empty()) {
+        std::string step = mSteps.front();
+        mSteps.pop_front();
+        if (step == "back") {
+            Input::QueueKey(engine::Key::Back);
+            mWaitUntil = now + 0.6;
+        } else {
+            Tap(step);  // a step whose object is not there is skipped
+        }
+        return;
+    }
     UIGame* game = root->uiGame.Get();
     if (game && game->mScore) bestFloor = std::max(bestFloor, Utils::ParserInt(game->mScore->text, 0));
 
     UIDialog* top = root->mCurrentTopDialog.Get();
     if (dynamic_cast<UIContinue*>(top)) {
         bool rich = DataUser::Instance()->GetDataUser().coins >= UIContinue::kContinueCost;
+        if (!rich && !mAskedWhilePoor) {
+            // Tries to continue anyway once, sees it cannot, and closes the tip.
+            mAskedWhilePoor = true;
+            mSteps = {"UIContinue/BtnContinue", "UITipNoStars/BtnClose"};
+            return;
+        }
         if (rich ? Tap("UIContinue/BtnContinue") : Tap("UIContinue/BtnRetry")) runs += rich ? 0 : 1;
+        mAskedWhilePoor = false;
         return;
     }
     if (dynamic_cast<UIFloatDialog*>(top)) {
@@ -64,13 +82,25 @@ void AutoPlayer::Update() {
         return;
     }
     if (root->uiHome && root->uiHome->IsShow() && top == root->uiHome.Get()) {
+        if (!mHomeToured) {
+            mHomeToured = true;
+            mSteps = {"UIHome/Content/BtnOption", "UIOption/BtnClose", "back", "UIQuitWindow/BtnCancel",
+                      "UIHome/Content/BtnVideo", "UITipVideoOpen/BtnOK"};
+            return;
+        }
         if (Tap("UIHome/Content/BtnPlay")) ++runs;
+        mHomeToured = false;
         mWaitUntil = now + 1.2;
         return;
     }
     if (!game || !game->IsShow() || top != game) return;
     Player* player = game->mPlayer.Get();
     if (!player || !player->CanAim() || !player->mBalls.empty() || !player->mRecycleBalls.empty()) return;
+    if (turns > 0 && turns % 12 == 0 && mLastTourTurn != turns) {
+        mLastTourTurn = turns;
+        mSteps = {"UIGame/BtnPause", "UIOption/BtnHowToPlay", "UITipGuide/BtnClose", "UIOption/BtnContinue"};
+        return;
+    }
     Aim();
 }
 

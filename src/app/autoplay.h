@@ -1,7 +1,10 @@
 #pragma once
 // A bot that plays as a person would: from the home screen it presses play, whenever the
 // launcher may aim it drags towards a brick it picks, and when a run is lost it continues if
-// it has the coins, else retries. Kept across scene loads.
+// it has the coins, else retries. Now and then it looks around the way players do: the
+// options, the quit window, the video offer, the pause dialog and the guide. Kept across
+// scene loads.
+#include <deque>
 #include <string>
 
 #include "engine/component.h"
@@ -22,6 +25,11 @@ public:
 private:
     bool Tap(const std::string& name);
     void Aim();
+    /// Taps (or "back") to make one after another, each after the last has settled.
+    std::deque<std::string> mSteps;
+    bool mHomeToured = false;
+    bool mAskedWhilePoor = false;
+    int mLastTourTurn = -1;
     double mWaitUntil = 0;
     bool mDragging = false;
     engine::Vec2 mFrom, mTo;
