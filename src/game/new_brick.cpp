@@ -8,6 +8,7 @@
 #include "engine/tween.h"
 #include "game/board.h"
 #include "game/layer_manager.h"
+#include "game/pickup.h"
 #include "game/speaker.h"
 #include "ui/ui_control.h"
 #include "ui/ui_game.h"
@@ -29,12 +30,9 @@ void NewBrick::Start() { UpdateState(); }
 
 void NewBrick::Init(engine::GameObject* parent, int row, int column, bool doubleRank) {
     engine::Transform& t = transform();
-    gameObject()->SetParent(parent);
-    t.localPosition = {};
-    t.localScale = {1, 1};
     mRow = row;
     mColumn = column;
-    t.SetAnchoredPosition({100.f * column, 100.f * row});
+    PlaceInCell(*this, parent, row, column);
     if (mRankText) mRankText->transform().localScale = {1, 1};
     mIsDouble = doubleRank;
     mRank = doubleRank ? 2 * (row + 1) : row + 1;

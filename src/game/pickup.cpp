@@ -7,14 +7,18 @@
 #include "ui/ui_control.h"
 #include "ui/ui_game.h"
 
-void PickUp::Init(engine::GameObject* parent, int row, int column) {
-    engine::Transform& t = transform();
-    gameObject()->SetParent(parent);
+void PlaceInCell(engine::Component& item, engine::GameObject* parent, int row, int column) {
+    engine::Transform& t = item.transform();
+    item.gameObject()->SetParent(parent);
     t.localPosition = {};
     t.localScale = {1, 1};
+    t.SetAnchoredPosition({100.f * column, 100.f * row});
+}
+
+void PickUp::Init(engine::GameObject* parent, int row, int column) {
     mRow = row;
     mColumn = column;
-    t.SetAnchoredPosition({100.f * column, 100.f * row});
+    PlaceInCell(*this, parent, row, column);
 }
 
 UIGame* PickUp::Game() {

@@ -12,6 +12,9 @@ namespace engine {
 class Collider;
 }
 
+/// Puts a cell's object under the board at (100 * column, 100 * row), scale one.
+void PlaceInCell(engine::Component& item, engine::GameObject* parent, int row, int column);
+
 class PickUp : public engine::Component {
 public:
     int mRow = 0;

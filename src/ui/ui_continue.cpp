@@ -46,14 +46,7 @@ void UIContinue::BackHome() {
 }
 
 void UIContinue::FreeVideo() {
-    if (!platform::IsAndroid()) return;
-    UIControl* root = UIControl::gUIControl.Get();
-    AdSdk* ads = AdSdk::Instance();
-    if (!root || !ads) return;
-    if (ads->canWatchVideo())
-        root->ShowVideoOpen();
-    else
-        root->ShowVideoUnavailable();
+    if (UIControl* root = UIControl::gUIControl.Get()) root->OfferVideo();
 }
 
 void UIQuitWindow::Exit() {

@@ -12,6 +12,7 @@
 #include "game/audio_source_pool.h"
 #include "game/speaker.h"
 #include "game/widget_pool.h"
+#include "platform/device.h"
 #include "ui/ui_dialogs.h"
 
 void UIControl::Awake() {
@@ -112,6 +113,15 @@ void UIControl::ShowVideoUnavailable() {
         d->Show(true);
         if (AdSdk* ads = AdSdk::Instance()) ads->UmengOnEvent("UmengClickToWatchVideo", "False");
     }
+}
+
+void UIControl::OfferVideo() {
+    if (!platform::IsAndroid()) return;
+    AdSdk* ads = AdSdk::Instance();
+    if (ads && ads->canWatchVideo())
+        ShowVideoOpen();
+    else
+        ShowVideoUnavailable();
 }
 
 namespace {

@@ -56,6 +56,9 @@ public:
     void ShowGetGift(int giftnum);
     void ShowVideoOpen();
     void ShowVideoUnavailable();
+    /// The video offer of the home screen, the continue dialog and the not-enough-coins tip:
+    /// on the device only, the video tip while a video may be watched, else the no-video tip.
+    void OfferVideo();
 
     void ShowBrickBreakEffect(engine::Vec2 position, engine::Color color);
     void ShowAddBallBreakEffect(engine::Vec2 position);

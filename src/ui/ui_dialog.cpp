@@ -84,23 +84,33 @@ void UIDialog::Close(bool playAnim) {
         DoAfterClose();
 }
 
-void UIDialog::OneByOneCloseAnim(int index) {
+// The close and the close-to-jump walk the entries the same way and differ only in their end.
+void UIDialog::StagedClose(int index, bool toJump) {
     for (int i = index; i >= 0; --i) {
         if (TweenAnimation* entry = anims[i].Get()) {
-            StartCoroutine(DoOneByOneCloseAnim(entry, entry->Duration(), i - 1));
+            StartCoroutine(toJump ? DoOneByOneCloseToJumpAnim(entry, entry->Duration(), i - 1)
+                                  : DoOneByOneCloseAnim(entry, entry->Duration(), i - 1));
             return;
         }
     }
-    DoAfterClose();
+    toJump ? DoCloseToJump() : DoAfterClose();
 }
 
-Task UIDialog::DoOneByOneCloseAnim(Ref<TweenAnimation> entry, float duration, int nextIndex) {
+Task UIDialog::StagedCloseStep(Ref<TweenAnimation> entry, float duration, int nextIndex, bool toJump) {
     entry->DOPlayBackwards();
     co_await engine::WaitForSeconds(duration);
-    if (nextIndex < 0)
-        DoAfterClose();
+    if (nextIndex >= 0)
+        StagedClose(nextIndex, toJump);
+    else if (toJump)
+        DoCloseToJump();
     else
-        OneByOneCloseAnim(nextIndex);
+        DoAfterClose();
+}
+
+void UIDialog::OneByOneCloseAnim(int index) { StagedClose(index, false); }
+
+Task UIDialog::DoOneByOneCloseAnim(Ref<TweenAnimation> entry, float duration, int nextIndex) {
+    return StagedCloseStep(entry, duration, nextIndex, false);
 }
 
 void UIDialog::DoAfterClose() {
@@ -132,24 +142,10 @@ void UIDialog::CloseToJump(bool playAnim) {
         DoCloseToJump();
 }
 
-void UIDialog::OneByOneCloseToJumpAnim(int index) {
-    for (int i = index; i >= 0; --i) {
-        if (TweenAnimation* entry = anims[i].Get()) {
-            StartCoroutine(DoOneByOneCloseToJumpAnim(entry, entry->Duration(), i - 1));
-            return;
-        }
-    }
-    DoCloseToJump();
-}
+void UIDialog::OneByOneCloseToJumpAnim(int index) { StagedClose(index, true); }
 
-Task UIDialog::DoOneByOneCloseToJumpAnim(Ref<TweenAnimation> entry, float duration,
-                                         int nextIndex) {
-    entry->DOPlayBackwards();
-    co_await engine::WaitForSeconds(duration);
-    if (nextIndex < 0)
-        DoCloseToJump();
-    else
-        OneByOneCloseToJumpAnim(nextIndex);
+Task UIDialog::DoOneByOneCloseToJumpAnim(Ref<TweenAnimation> entry, float duration, int nextIndex) {
+    return StagedCloseStep(entry, duration, nextIndex, true);
 }
 
 void UIDialog::DoCloseToJump() {

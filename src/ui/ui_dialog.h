@@ -69,6 +69,9 @@ protected:
     engine::Task DoOneByOneCloseToJumpAnim(engine::Ref<engine::TweenAnimation> entry,
                                            float duration, int nextIndex);
     engine::Task DoBeforeShow();
+    void StagedClose(int index, bool toJump);
+    engine::Task StagedCloseStep(engine::Ref<engine::TweenAnimation> entry, float duration, int nextIndex,
+                                 bool toJump);
     engine::Task DoAfterShow();
 
     /// Runs a one-shot callback and empties it first, so one assignment runs at most once.

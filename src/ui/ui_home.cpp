@@ -20,14 +20,7 @@ void UIHome::ShowOption() {
 }
 
 void UIHome::WatchAds() {
-    if (!platform::IsAndroid()) return;
-    UIControl* root = UIControl::gUIControl.Get();
-    AdSdk* ads = AdSdk::Instance();
-    if (!root || !ads) return;
-    if (ads->canWatchVideo())
-        root->ShowVideoOpen();
-    else
-        root->ShowVideoUnavailable();
+    if (UIControl* root = UIControl::gUIControl.Get()) root->OfferVideo();
 }
 
 void UIHome::DoClose() {

@@ -42,22 +42,9 @@ void UITipPropsGuide::Init(const std::string& type) {
     if (uiTitle) uiTitle->text = title;
 }
 
-namespace {
-void OfferVideo() {
-    if (!platform::IsAndroid()) return;
-    UIControl* root = UIControl::gUIControl.Get();
-    AdSdk* ads = AdSdk::Instance();
-    if (!root || !ads) return;
-    if (ads->canWatchVideo())
-        root->ShowVideoOpen();
-    else
-        root->ShowVideoUnavailable();
-}
-}  // namespace
-
 void UITipNoStars::WatchVideo() {
     Close(true);
-    OfferVideo();
+    if (UIControl* root = UIControl::gUIControl.Get()) root->OfferVideo();
 }
 
 void UITipRate::Init() {
