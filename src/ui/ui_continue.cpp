@@ -3,7 +3,6 @@
 #include "ads/ad_sdk.h"
 #include "core/data_statistics.h"
 #include "core/data_user.h"
-#include "platform/device.h"
 #include "ui/ui_control.h"
 #include "ui/ui_game.h"
 #include "ui/ui_home.h"

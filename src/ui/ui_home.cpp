@@ -4,7 +4,6 @@
 
 #include "ads/ad_sdk.h"
 #include "core/data_user.h"
-#include "platform/device.h"
 #include "ui/ui_control.h"
 #include "ui/ui_game.h"
 

@@ -7,6 +7,7 @@
 #include "game/new_brick.h"
 #include "game/new_double_life.h"
 #include "game/new_faker.h"
+#include "game/widget_pool.h"
 #include "support/main_scene_fixture.h"
 #include "ui/ui_continue.h"
 
@@ -76,7 +77,22 @@ TEST_F(TurnTest, PickUpsDoWhatTheySay) {
         Resume({0, 0, 0, code, 0, 0, 0});
         engine::LogCapture log;
         int coins = DataUser::Instance()->GetDataUser().coins;
-        Volley(90);
+        if (code == kDoubleLife || code == kFaker) {
+            // A used second life or clone stays for the rest of the volley, so every ball that
+            // passes gets it; it goes with the board's next move.
+            ThePlayer().Shoot(90);
+            NewBall* ball = nullptr;
+            for (int i = 0; i < 240 && !(ball && (ball->isDoubleLife() || ball->isFaker())); ++i) {
+                Frames(1);
+                if (!ThePlayer().mShootedBalls.empty()) ball = ThePlayer().mShootedBalls[0].Get();
+            }
+            ASSERT_TRUE(ball && (ball->isDoubleLife() || ball->isFaker()));
+            Frames(2);
+            EXPECT_EQ((*TheBoard().mBoardList)[0][3], code) << "still on the board during the volley";
+            Seconds(6);
+        } else {
+            Volley(90);
+        }
         switch (code) {
             case kAddBall:
                 EXPECT_EQ(Game().mCurrentBallsNum, 2);
@@ -141,29 +157,32 @@ TEST_F(TurnTest, ManyBallsForManyMinutesNeverLeaveTheField) {
     BoardRows rows(5, std::vector<int>(7, 0));
     rows[4] = {1, 0, 1, 0, 1, 0, 1};
     rows[3] = {0, 1, 0, 0, 0, 1, 0};
-    DataUser::Instance()->dataUserSave.boardList = std::make_shared<BoardRows>(rows);
-    DataUser::Instance()->SetBallNum(200);
-    StartRun();
+    Resume(rows[4], 5);
     for (auto& row : TheBoard().mBrickList)
         for (auto& b : row)
-            if (b) b->mRank = 100000;  // they never break
-    ThePlayer().Shoot(77);
-    int frames = 0;
-    Seconds(25);
-    ThePlayer().ClickSpeedUp();
+            if (b) b->mRank = 1 << 30;  // they never break
+    // Balls that bounce back up at the bottom every time, sped up, for two simulated minutes.
+    std::vector<engine::Ref<NewBall>> balls;
+    for (int i = 0; i < 150; ++i) {
+        NewBall* ball = WidgetPool::Instance()->PopBall();
+        ball->InitForNormal(ThePlayer().mGun.Get(), {1, 1}, ThePlayer().GetNewBalllVelocity(12 + i) * 1.6f, nullptr);
+        ball->mHp = 1 << 30;
+        ball->Shoot();
+        balls.emplace_back(ball);
+    }
     // Walls at -50 and 650, the top at 840 in the field; a ball is 12 in radius.
     Vec2 field = TheBoard().gameObject()->Parent()->GetTransform().Position();
-    while (!ThePlayer().mShootedBalls.empty() && frames < 60 * 180) {
+    for (int frame = 0; frame < 60 * 120; ++frame) {
         Frames(1);
-        ++frames;
-        for (auto& b : ThePlayer().mShootedBalls) {
+        for (auto& b : balls) {
             Vec2 p = b->transform().Position() - field;
-            ASSERT_GT(p.x, -50) << "frame " << frames;
-            ASSERT_LT(p.x, 650);
-            ASSERT_LT(p.y, 840);
-            ASSERT_GT(p.y, app::kLaunchY - 40);
+            ASSERT_GT(p.x, -50) << "frame " << frame;
+            ASSERT_LT(p.x, 650) << "frame " << frame;
+            ASSERT_LT(p.y, 840) << "frame " << frame;
+            ASSERT_GT(p.y, app::kLaunchY - 40) << "frame " << frame;
         }
     }
+    for (auto& b : balls) EXPECT_NEAR(b->Velocity().Length(), 12.8f, 0.05f);
 }
 
 }  // namespace
