@@ -35,9 +35,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // A class that does not override one of these is found out on its first call and then
+    // skipped by the frame loop, so the hundreds of pictures and texts cost nothing there.
+    virtual void Update() { mSkips |= kSkipUpdate; }
+    virtual void LateUpdate() { mSkips |= kSkipLateUpdate; }
+    virtual void FixedUpdate() { mSkips |= kSkipFixedUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -53,6 +55,11 @@ private:
     bool mStarted = false;
     bool mOnEnableCalled = false;  // OnEnable ran and OnDisable has not yet
     int mRegistryIndex = -1;
+    uint8_t mSkips = 0;
+
+public:
+    static constexpr uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2, kSkipFixedUpdate = 4;
+    bool Skips(uint8_t hook) const { return (mSkips & hook) != 0; }
 };
 
 }  // namespace engine

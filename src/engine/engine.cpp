@@ -24,12 +24,12 @@ EngineState& S() {
 }
 
 template <class Fn>
-void ForEachActive(Fn&& fn) {
+void ForEachActive(Fn&& fn, uint8_t hook = 0) {
     auto& list = World::Components();
     size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c && c->IsActiveAndEnabled()) fn(*c);
+        if (c && !c->Skips(hook) && c->IsActiveAndEnabled()) fn(*c);
     }
 }
 
@@ -50,7 +50,7 @@ void Engine::Frame(float dt) {
     while (s.fixedAccumulator + 1e-7 >= step) {
         s.fixedAccumulator -= step;
         Time::deltaTime = Time::fixedDeltaTime;
-        ForEachActive([](Component& c) { c.FixedUpdate(); });
+        ForEachActive([](Component& c) { c.FixedUpdate(); }, Component::kSkipFixedUpdate);
         if (s.physicsStep) s.physicsStep(Time::fixedDeltaTime);
         Scheduler::Resume(WaitKind::FixedStep);
         World::RunStarts();
@@ -58,10 +58,10 @@ void Engine::Frame(float dt) {
     if (s.fixedAccumulator < 0) s.fixedAccumulator = 0;
     Time::deltaTime = dt;
 
-    ForEachActive([](Component& c) { c.Update(); });
+    ForEachActive([](Component& c) { c.Update(); }, Component::kSkipUpdate);
     Scheduler::Resume(WaitKind::NextFrame);
     Tweens::Update(dt);
-    ForEachActive([](Component& c) { c.LateUpdate(); });
+    ForEachActive([](Component& c) { c.LateUpdate(); }, Component::kSkipLateUpdate);
     if (s.draw) s.draw();
     Scheduler::Resume(WaitKind::EndOfFrame);
     World::Sweep();
