@@ -184,16 +184,10 @@ void UIFloatDialog::MakeRelationship() {
 }
 
 void UIFloatDialog::Show(bool playAnim) {
+    // Drawn above every sibling: activated and moved last before the full-screen show.
     gameObject()->SetActive(true);
     gameObject()->SetAsLastSibling();
-    sonDialog.Reset();
-    floatSonDialog.clear();
-    MakeRelationship();
-    StartCoroutine(DoBeforeShow());
-    if (playAnim && !anims.empty())
-        OneByOneShowAnim(0);
-    else
-        StartCoroutine(DoAfterShow());
+    UIDialog::Show(playAnim);
 }
 
 void UIFloatDialog::Close(bool playAnim) {
