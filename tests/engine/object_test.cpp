@@ -1,6 +1,8 @@
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/bind.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "support/engine_fixture.h"
@@ -131,3 +133,26 @@ TEST_F(ObjectTest, ScenesLoadInTheBackgroundAndKeepPersistentObjects) {
 }
 
 }  // namespace
+
+namespace {
+struct Counter : Component {
+    int hits = 0;
+    void Add(int n) { hits += n; }
+};
+}  // namespace
+
+TEST_F(ObjectTest, BoundCallbacksDoNothingOnceTheirObjectIsGone) {
+    GameObject* o = GameObject::Create("Counter");
+    auto* c = o->AddComponent<Counter>();
+    std::function<void(int)> member = Bind(c, &Counter::Add);
+    int lambdaRuns = 0;
+    std::function<void()> lambda = Bind(c, [&lambdaRuns] { ++lambdaRuns; });
+    member(2);
+    lambda();
+    EXPECT_EQ(c->hits, 2);
+    Destroy(o);
+    Frames(1);
+    member(5);  // would write to freed memory without the weak handle
+    lambda();
+    EXPECT_EQ(lambdaRuns, 1);
+}
