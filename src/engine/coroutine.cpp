@@ -169,10 +169,39 @@ void Resume(WaitKind phase) {
                 break;
             case WaitKind::EndOfFrame: due = phase == WaitKind::EndOfFrame; break;
             case WaitKind::FixedStep: due = phase == WaitKind::FixedStep; break;
+            case WaitKind::Woken: break;  // only Wake resumes it
         }
         if (due && Step(e)) e.stopped = true;
     }
     Compact();
+}
+
+CoroutineId Park(std::coroutine_handle<> h) {
+    Entry* e = S().current;
+    if (!e) {
+        Log::Error("a sequence waited outside StartCoroutine; it will never resume");
+        return 0;
+    }
+    e->leaf = h;
+    e->kind = WaitKind::Woken;
+    return e->id;
+}
+
+void Wake(CoroutineId id) {
+    State& s = S();
+    for (size_t i = 0; i < s.entries.size(); ++i) {
+        Entry& e = *s.entries[i];
+        if (e.id != id) continue;
+        if (e.stopped || e.running || e.kind != WaitKind::Woken || !e.root || e.root.done()) return;
+        Component* owner = e.owner.Get();
+        if (!owner || !owner->gameObject()->ActiveInHierarchy()) {
+            e.stopped = true;
+        } else if (Step(e)) {
+            e.stopped = true;
+        }
+        Compact();
+        return;
+    }
 }
 
 int RunningCount() {

@@ -60,7 +60,7 @@ private:
     std::coroutine_handle<promise_type> mHandle;
 };
 
-enum class WaitKind { NextFrame, Seconds, EndOfFrame, FixedStep };
+enum class WaitKind { NextFrame, Seconds, EndOfFrame, FixedStep, Woken };
 
 /// Base of the wait awaitables: records the wait on the sequence being run.
 struct WaitAwaiter {
@@ -85,6 +85,10 @@ void StopOwner(const Component* owner);
 void StopInactiveOwners();
 /// Resumes the sequences waiting for this point of the frame.
 void Resume(WaitKind phase);
+/// Parks the sequence being run at h until Wake(id); returns its id (0 outside a sequence).
+CoroutineId Park(std::coroutine_handle<> h);
+/// Resumes a parked sequence now, inside the caller, if it and its owner are still alive.
+void Wake(CoroutineId id);
 int RunningCount();
 void Clear();
 }  // namespace Scheduler

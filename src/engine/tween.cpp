@@ -75,7 +75,7 @@ void Tween::Advance(float dt) {
     if (mKilled || !mPlaying) return;
     GameObject* target = mTarget.Get();
     if (!target || target->IsDestroyed()) {
-        mKilled = true;
+        Finish(false);
         return;
     }
     float full = Duration();
@@ -85,7 +85,7 @@ void Tween::Advance(float dt) {
         Apply();
         mPlaying = false;
         if (mAutoKill) mKilled = true;
-        if (mOnComplete) mOnComplete();
+        Finish(true);
         return;
     }
     if (mDirection < 0 && mElapsed <= 0) {
@@ -104,10 +104,19 @@ void Tween::Kill(bool complete) {
         mElapsed = Duration();
         Apply();
         mKilled = true;
-        if (mOnComplete) mOnComplete();
+        Finish(true);
         return;
     }
-    mKilled = true;
+    Finish(false);
+}
+
+void Tween::Finish(bool completed) {
+    if (!completed) mKilled = true;
+    if (completed && mOnComplete) mOnComplete();
+    // Swapped out first: a resumed sequence may await this tween again or kill it.
+    std::vector<CoroutineId> waiters;
+    waiters.swap(mWaiters);
+    for (CoroutineId id : waiters) completed ? Scheduler::Wake(id) : Scheduler::Stop(id);
 }
 
 void Tween::PlayForward() {

@@ -3,6 +3,9 @@
 // a completion callback. A tween belongs to its target and dies with it.
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "engine/coroutine.h"
 
 #include "engine/ease.h"
 #include "engine/game_object.h"
@@ -56,8 +59,12 @@ public:
 private:
     friend struct TweenRunner;
     friend void Tweens::Update(float dt);
+    friend struct TweenAwaiter;
     void Advance(float dt);
     void Apply();
+    /// Marks the tween dead; completed runs the completion, then resumes the sequences
+    /// awaiting it. Killed without completing, those sequences are stopped instead.
+    void Finish(bool completed);
 
     Ref<GameObject> mTarget;
     TweenProperty mProperty;
@@ -72,7 +79,22 @@ private:
     bool mAutoKill = true;
     bool mKilled = false;
     std::function<void()> mOnComplete, mOnRewind;
+    std::vector<CoroutineId> mWaiters;
 };
+
+/// `co_await tween` inside a sequence resumes it when the tween completes. A tween killed
+/// before it completes stops the sequences waiting on it, so none is left hanging.
+struct TweenAwaiter {
+    Ref<Tween> tween;
+    bool await_ready() const noexcept {
+        return !tween || tween->IsKilled() || (!tween->IsPlaying() && tween->Elapsed() >= tween->Duration());
+    }
+    void await_suspend(std::coroutine_handle<> h) const {
+        if (CoroutineId id = Scheduler::Park(h)) tween->mWaiters.push_back(id);
+    }
+    void await_resume() const noexcept {}
+};
+inline TweenAwaiter operator co_await(Tween& tween) { return {Ref<Tween>(&tween)}; }
 
 namespace Tweens {
 /// Reads the property's current value.

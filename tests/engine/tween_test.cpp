@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/coroutine.h"
 #include "engine/ease.h"
 #include "engine/game_object.h"
 #include "engine/tween.h"
@@ -84,3 +85,52 @@ TEST_F(TweenTest, AnimationPlaysForwardBackwardsAndReportsItsFullDuration) {
 }
 
 }  // namespace
+
+namespace {
+struct Slider : Component {
+    std::vector<std::string>* log;
+    explicit Slider(std::vector<std::string>* l) : log(l) {}
+    Task Slide() {
+        Tween& t = Tweens::MoveX(gameObject(), 100, 0.5f).OnComplete([this] { log->push_back("callback"); });
+        co_await t;
+        log->push_back("resumed at " + std::to_string(gameObject()->GetTransform().Position().x));
+        co_await Tweens::MoveX(gameObject(), 0, 0.25f);
+        log->push_back("back");
+    }
+};
+}  // namespace
+
+TEST_F(TweenTest, ASequenceAwaitsATweenAndResumesInTheFrameItCompletes) {
+    std::vector<std::string> log;
+    GameObject* o = GameObject::Create("Ball");
+    auto* s = o->AddComponent<Slider>(&log);
+    s->StartCoroutine(s->Slide());
+    Frames(29);
+    EXPECT_TRUE(log.empty());
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"callback", "resumed at 100.000000"}));
+    Frames(15);
+    EXPECT_EQ(log.back(), "back");
+    EXPECT_EQ(Scheduler::RunningCount(), 0);
+}
+
+TEST_F(TweenTest, AKilledTweenStopsTheSequenceAwaitingIt) {
+    std::vector<std::string> log;
+    for (bool destroyTarget : {false, true}) {
+        log.clear();
+        GameObject* o = GameObject::Create("Ball");
+        auto* s = o->AddComponent<Slider>(&log);
+        s->StartCoroutine(s->Slide());
+        Frames(10);
+        if (destroyTarget) {
+            // The sequence dies with its owner; the tween with its target.
+            Destroy(o);
+        } else {
+            Tweens::KillAll(o);
+        }
+        Frames(40);
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(Scheduler::RunningCount(), 0);
+        EXPECT_EQ(Tweens::Count(), 0);
+    }
+}
