@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <random>
@@ -32,6 +33,21 @@
 
 namespace app {
 namespace {
+
+// The signal that asked us to stop, 0 while none has. Set from the handler, read once a frame.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int signo) { gStopSignal = signo; }
+
+// Installed after the display, so it replaces the handlers SDL puts in (which only queue a
+// quit event that a headless run never reads).
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "volley: %s\n", why.c_str());
@@ -103,6 +119,7 @@ int Run(const Options& o) {
         o.headless ? engine::Display::CreateHeadless(kReferenceWidth, kReferenceHeight)
                    : engine::Display::CreateWindow(std::string(kDisplayName), kWindowWidth, kWindowHeight);
     if (!display) return Fail("cannot open a display");
+    CatchStopSignals();
     engine::Audio::SetAssetDir(VOLLEY_ASSET_DIR);
     engine::Audio::Init(o.headless);
     if (host) {
@@ -132,7 +149,7 @@ int Run(const Options& o) {
     auto last = Clock::now();
     auto deadline = last;
     int64_t frames = 0;
-    while (!engine::Engine::QuitRequested() && (!o.frames || frames < *o.frames)) {
+    while (!gStopSignal && !engine::Engine::QuitRequested() && (!o.frames || frames < *o.frames)) {
         display->PollEvents();
         engine::Time::realtimeSinceStartup = std::chrono::duration<double>(Clock::now() - started).count();
         if (o.headless) {
@@ -170,8 +187,10 @@ int Run(const Options& o) {
     platform::InstallJavaHost(nullptr);
     engine::InstallPrefs(nullptr);
     engine::Audio::Shutdown();
+    if (gStopSignal) engine::Log::Info("Stopped by signal " + std::to_string(gStopSignal));
     engine::Log::CloseFiles();
-    return 0;
+    // The shell's convention: 128 + the signal, 143 for SIGTERM and 130 for SIGINT.
+    return gStopSignal ? 128 + gStopSignal : 0;
 }
 
 }  // namespace app

@@ -87,6 +87,7 @@ UIGame* BuildGame(GameObject* canvas) {
     boardObject->GetTransform().SetLayout({0, 0}, {0, 0}, {0, 0}, {0, 785}, {0, 0});
     auto* board = boardObject->AddComponent<Board>();
     board->mBrickParent = boardObject;
+    board->mGame = game;
     game->mBoard = board;
 
     Wall(field, "WallLeft", {-50 - 20, 380}, {40, 1400});
@@ -123,6 +124,10 @@ UIGame* BuildGame(GameObject* canvas) {
     GameObject* rest = Rect(playerObject, "Ball", {0.5f, 0.5f}, {0, 0}, {0, 0});
     Picture(rest, "Face", "ball", {0.5f, 0.5f}, {0, 0}, {2 * kBallRadius + 8, 2 * kBallRadius + 8});
     player->mBallsNumText = Label(rest, "BallsNum", "x1", {0.5f, 0.5f}, {0, -48}, {160, 40}, 28, colors::kMuted, true);
+    player->mGame = game;
+    // Walls inside at -50 and 650, the top at 840; below the ball catcher nothing is in play.
+    player->mFieldMin = {-50, kLaunchY - kBallRadius - 2 - 200};
+    player->mFieldMax = {650, 840};
     player->mGun = gun;
     player->mBall = rest;
     player->mLine = line;

@@ -4,13 +4,10 @@
 
 void DataSetting::Awake() {
     std::string error;
-    auto loaded = SaveStore().Load<DataSettingSave>(SaveName, &error);
-    if (loaded) {
-        save = *loaded;  // a loaded record is not written back
-        return;
-    }
+    bool stored = false;
+    save = SaveStore().LoadOrDefault<DataSettingSave>(SaveName, &stored, &error);
+    if (stored) return;  // a loaded record is not written back
     if (!error.empty()) engine::Log::Warning("DataSetting: unreadable saved record, defaults used: " + error);
-    save = DataSettingSave{};
     Save();
 }
 

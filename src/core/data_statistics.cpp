@@ -4,14 +4,10 @@
 
 void DataStatistics::Awake() {
     std::string error;
-    auto loaded = SaveStore().Load<DataStatisticsSave>(keyData, &error);
+    bool stored = false;
+    dataSave = SaveStore().LoadOrDefault<DataStatisticsSave>(keyData, &stored, &error);
     if (!error.empty()) engine::Log::Error("InitData exception = " + error);
-    if (loaded) {
-        dataSave = *loaded;
-        return;
-    }
-    dataSave = DataStatisticsSave{};
-    Save();
+    if (!stored) Save();
 }
 
 void DataStatistics::StartBattle() {

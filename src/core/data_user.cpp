@@ -4,9 +4,8 @@
 
 void DataUser::Init() {
     std::string error;
-    auto loaded = SaveStore().Load<DataUserSave>(DataUserSaveName, &error);
+    dataUserSave = SaveStore().LoadOrDefault<DataUserSave>(DataUserSaveName, nullptr, &error);
     if (!error.empty()) engine::Log::Warning("DataUser: unreadable saved record, defaults used: " + error);
-    dataUserSave = loaded ? std::move(*loaded) : DataUserSave{};
     if (!dataUserSave.boardList) dataUserSave.boardList = std::make_shared<BoardRows>();
     Save();
 }
@@ -55,4 +54,13 @@ void DataUser::ClearData() {
 
 void DataUser::SetCheckPoint(int floor) { SaveStore().Save(CheckPointName, floor); }
 
-int DataUser::GetCheckPoint() { return SaveStore().Load<int>(CheckPointName); }
+int DataUser::GetCheckPoint() {
+    int c = SaveStore().Load<int>(CheckPointName);
+    // A run starts with c - 1 empty floors: a damaged value must not ask for millions of them.
+    if (c < 0 || c > kMaxCheckPoint) {
+        engine::Log::Warning("DataUser: stored CheckPoint " + std::to_string(c) + " is out of range 0.." +
+                             std::to_string(kMaxCheckPoint) + ", read as 0");
+        return 0;
+    }
+    return c;
+}

@@ -41,6 +41,7 @@ class DataUser : public Singleton<DataUser> {
 public:
     static inline const std::string DataUserSaveName = "DataUserSave";
     static inline const std::string CheckPointName = "CheckPoint";
+    static constexpr int kMaxCheckPoint = 9999;
 
     void Awake() override { Init(); }
 

@@ -80,7 +80,8 @@ void Input::BeginFrame() {
             s.downThisFrame = true;
             s.position = e.position;
         } else if (e.kind == EventKind::Move) {
-            if (s.upThisFrame) break;
+            // A move right behind a press waits a frame, so the press is seen where it happened.
+            if (s.upThisFrame || s.downThisFrame) break;
             if (s.pressed) s.movedThisFrame = !s.downThisFrame;
             s.position = e.position;
         } else if (e.kind == EventKind::Up) {

@@ -1,6 +1,7 @@
 #pragma once
 // JSON records: plain structs whose members are the JSON member names, written in declaration
 // order. nlohmann's own field macros only serve the sorted json type, hence this small helper.
+#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -56,6 +57,13 @@ void Read(const Json& j, T& out) {
             const auto n = j.get<std::int64_t>();
             if (!std::in_range<T>(n)) TypeError(j, "an integer in range");
             out = static_cast<T>(n);
+        } else if (j.is_number_float()) {
+            // 5.0 is the integer 5 (other writers print whole numbers so); 5.5 is not.
+            const double d = j.get<double>();
+            if (std::trunc(d) != d || d < -9.2e18 || d > 9.2e18 ||
+                !std::in_range<T>(static_cast<std::int64_t>(d)))
+                TypeError(j, "integer");
+            out = static_cast<T>(static_cast<std::int64_t>(d));
         } else {
             TypeError(j, "integer");
         }
@@ -90,10 +98,24 @@ inline void RequireObject(const Json& j) {
     if (!j.is_object()) TypeError(j, "object");
 }
 
+// While set, a member that cannot be read keeps its current value and its name and reason
+// are noted here, instead of failing the whole record.
+inline thread_local std::vector<std::string>* tMemberProblems = nullptr;
+
 template <class T>
 void ReadMember(const Json& j, const char* name, T& out) {
     const auto it = j.find(name);
     if (it == j.end()) return;  // missing members keep their current values
+    if (std::vector<std::string>* problems = tMemberProblems) {
+        T value = out;
+        try {
+            Read(*it, value);
+            out = std::move(value);
+        } catch (const Json::exception& e) {
+            problems->push_back(std::string(name).append(": ").append(Reason(e)));
+        }
+        return;
+    }
     try {
         Read(*it, out);
     } catch (const Json::exception& e) {
@@ -120,6 +142,36 @@ bool FromJsonText(std::string_view text, T& out, std::string* error = nullptr) {
         const Json j = Json::parse(text.begin(), text.end());
         T value = out;
         record_detail::Read(j, value);
+        out = std::move(value);
+        return true;
+    } catch (const Json::exception& e) {
+        if (error) *error = record_detail::Reason(e);
+        return false;
+    }
+}
+
+/// Reads a record member by member: text that does not parse, or is not an object, fails as
+/// FromJsonText does; a member of the wrong type keeps out's current value and is named in
+/// *problems ("coins: type must be integer, but is string"). JSON null reads as nothing: false
+/// with an empty *error. Never throws.
+template <class T>
+bool FromJsonTextByMember(std::string_view text, T& out, std::vector<std::string>& problems,
+                          std::string* error = nullptr) {
+    if (error) error->clear();
+    try {
+        const Json j = Json::parse(text.begin(), text.end());
+        if (j.is_null()) return false;
+        record_detail::RequireObject(j);
+        T value = out;
+        std::vector<std::string>* saved = record_detail::tMemberProblems;
+        record_detail::tMemberProblems = &problems;
+        try {
+            record_detail::Read(j, value);
+        } catch (...) {
+            record_detail::tMemberProblems = saved;
+            throw;
+        }
+        record_detail::tMemberProblems = saved;
         out = std::move(value);
         return true;
     } catch (const Json::exception& e) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/do_wait_for.h"
 #include "core/game_save_data.h"
 #include "core/utils.h"
+#include "engine/bind.h"
 #include "engine/log.h"
 #include "engine/tween.h"
 #include "game/new_add_ball.h"
@@ -19,11 +19,6 @@
 using engine::Ref;
 
 namespace {
-
-UIGame* Game() {
-    UIControl* root = UIControl::gUIControl.Get();
-    return root ? root->uiGame.Get() : nullptr;
-}
 
 // Uniform in [a, b) from the shared generator.
 int RandomRange(int a, int b) { return a + Utils::GetRandomInt(b - a); }
@@ -44,38 +39,43 @@ void Board::ClearLists() {
     mFakerList.clear();
 }
 
-void Board::StartNewGame(const BoardRows& boardList) {
+// Every earlier floor is built before one save, so a long saved run or a high checkpoint costs
+// time linear in its floors instead of re-saving the growing board once per floor.
+void Board::Rebuild(const BoardRows& boardList) {
     BoardRows rows = boardList;  // the caller's rows may be the list we are about to clear
-    transform().SetAnchoredPosition({0, 785});
-    ClearLists();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        mCurrentFloorIndex = static_cast<int>(i);
-        CreateCurrentFloor(rows[i]);
-    }
-    mLastFloorBrickNum = GetCurrentFloorBrickNum();
-    MoveToCurrentFloor(mCurrentFloorIndex + 1);
-    if (UIGame* game = Game()) game->UpdateState(mCurrentFloorIndex);
-}
-
-void Board::StartCheckPointNewGame(const BoardRows& boardList) {
-    BoardRows rows = boardList;
+    StopAllCoroutines();
+    engine::Tweens::KillAll(gameObject());
     transform().SetAnchoredPosition({0, 785});
     ClearLists();
     mCurrentFloorIndex = -1;
     for (size_t i = 0; i < rows.size(); ++i) {
         mCurrentFloorIndex = static_cast<int>(i);
-        CreateCurrentFloor(rows[i]);
+        BuildFloor(rows[i], false);
     }
+    DataUser::Instance()->SetBoardList(mBoardList);
+}
+
+void Board::StartNewGame(const BoardRows& boardList) {
+    Rebuild(boardList);
+    mLastFloorBrickNum = GetCurrentFloorBrickNum();
+    MoveToCurrentFloor(mCurrentFloorIndex + 1);
+    if (UIGame* game = mGame.Get()) game->UpdateState(mCurrentFloorIndex);
+}
+
+void Board::StartCheckPointNewGame(const BoardRows& boardList) {
+    Rebuild(boardList);
     ++mCurrentFloorIndex;
     CreateCurrentFloor(GetFloorList());
     mLastFloorBrickNum = GetCurrentFloorBrickNum();
     MoveToCurrentFloor(mCurrentFloorIndex + 1);
-    if (UIGame* game = Game()) game->UpdateState(mCurrentFloorIndex);
+    if (UIGame* game = mGame.Get()) game->UpdateState(mCurrentFloorIndex);
 }
 
-void Board::CreateCurrentFloor(const std::vector<int>& row) {
+void Board::CreateCurrentFloor(const std::vector<int>& row) { BuildFloor(row, true); }
+
+void Board::BuildFloor(const std::vector<int>& row, bool save) {
     mBoardList->push_back(row);
-    DataUser::Instance()->SetBoardList(mBoardList);
+    if (save) DataUser::Instance()->SetBoardList(mBoardList);
     std::vector<int> doubled = CreateDoubleBricks(row);
     engine::GameObject* parent = mBrickParent.Get();
     std::vector<Ref<NewBrick>> bricks;
@@ -91,19 +91,27 @@ void Board::CreateCurrentFloor(const std::vector<int>& row) {
                 break;
             }
             case kAddBall:
-                if (NewAddBall* p = NewAddBall::Create()) p->Init(parent, mCurrentFloorIndex, column);
+                if (NewAddBall* p = NewAddBall::Create()) {
+                    p->mGame = mGame;
+                    p->Init(parent, mCurrentFloorIndex, column);
+                }
                 break;
             case kAddCoin:
-                if (NewAddCoin* p = NewAddCoin::Create()) p->Init(parent, mCurrentFloorIndex, column);
+                if (NewAddCoin* p = NewAddCoin::Create()) {
+                    p->mGame = mGame;
+                    p->Init(parent, mCurrentFloorIndex, column);
+                }
                 break;
             case kDoubleLife:
                 if (NewDoubleLife* p = NewDoubleLife::Create()) {
+                    p->mGame = mGame;
                     p->Init(parent, mCurrentFloorIndex, column);
                     mDoubleLifeList.emplace_back(p);
                 }
                 break;
             case kFaker:
                 if (NewFaker* p = NewFaker::Create()) {
+                    p->mGame = mGame;
                     p->Init(parent, mCurrentFloorIndex, column);
                     mFakerList.emplace_back(p);
                 }
@@ -213,27 +221,24 @@ std::vector<int> Board::CreateDoubleBricks(const std::vector<int>& row) {
     return chosen;
 }
 
-void Board::NextFloor() {
+void Board::NextFloor() { StartCoroutine(AdvanceFloor()); }
+
+engine::Task Board::AdvanceFloor() {
     ++mCurrentFloorIndex;
     CreateCurrentFloor(GetFloorList());
-    Ref<Board> self(this);
-    StartCoroutine(DoWaitFor(0.5f, [self] {
-        if (self) self->MoveToCurrentFloor(1);
-    }));
-    if (UIGame* game = Game()) game->UpdateState(mCurrentFloorIndex);
+    if (UIGame* game = mGame.Get()) game->UpdateState(mCurrentFloorIndex);
+    co_await engine::WaitForSeconds(0.5f);
+    co_await MoveTween(1);
+    UpdateSituation();
 }
 
-void Board::MoveToCurrentFloor(int floor) {
+void Board::MoveToCurrentFloor(int floor) { MoveTween(floor).OnComplete(engine::Bind(this, &Board::UpdateSituation)); }
+
+engine::Tween& Board::MoveTween(int floor) {
     SetAllBrickCollider(true);
     float y = transform().AnchoredPosition().y;
-    Ref<Board> self(this);
-    auto done = [self] {
-        if (self) self->UpdateSituation();
-    };
-    if (floor == 1)
-        engine::Tweens::AnchorPosY(gameObject(), y - 100, 0.5f).SetEase(engine::Ease::OutBack).OnComplete(done);
-    else
-        engine::Tweens::AnchorPosY(gameObject(), y - 100.f * floor, 1.f).OnComplete(done);
+    if (floor == 1) return engine::Tweens::AnchorPosY(gameObject(), y - 100, 0.5f).SetEase(engine::Ease::OutBack);
+    return engine::Tweens::AnchorPosY(gameObject(), y - 100.f * floor, 1.f);
 }
 
 void Board::UpdateSituation() {
@@ -242,7 +247,7 @@ void Board::UpdateSituation() {
     UpdateAllBrickWarningState();
     DataUser* user = DataUser::Instance();
     user->SetBoardList(mBoardList);
-    if (UIGame* game = Game()) user->SetBallNum(game->mCurrentBallsNum);
+    if (UIGame* game = mGame.Get()) user->SetBallNum(game->mCurrentBallsNum);
 }
 
 void Board::UpdateDoubleLifesState() {
@@ -292,7 +297,7 @@ bool Board::ShowCheckPoint() {
 
 void Board::ContinueGame(int rowFrom) {
     RemoveRowBrick(rowFrom, 3);
-    if (UIGame* game = Game()) game->UpdateState(mCurrentFloorIndex);
+    if (UIGame* game = mGame.Get()) game->UpdateState(mCurrentFloorIndex);
 }
 
 void Board::RemoveRowBrick(int rowFrom, int rowNum) {
@@ -304,6 +309,8 @@ void Board::RemoveRowBrick(int rowFrom, int rowNum) {
 }
 
 void Board::DestroyAllChild() {
+    StopAllCoroutines();
+    engine::Tweens::KillAll(gameObject());
     for (auto& row : std::vector(mBrickList))
         for (auto& brick : row)
             if (brick && !brick->gameObject()->IsDestroyed()) brick->BrickDead({});

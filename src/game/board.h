@@ -6,10 +6,12 @@
 #include "core/data_user.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/tween.h"
 
 class NewBrick;
 class NewDoubleLife;
 class NewFaker;
+class UIGame;
 
 /// Cell codes of a floor.
 enum CellCode { kEmpty = 0, kBrick = 1, kAddBall = 2, kAddCoin = 3, kDoubleLife = 5, kFaker = 6 };
@@ -18,6 +20,7 @@ inline constexpr int kColumns = 7;
 class Board : public engine::Component {
 public:
     engine::Ref<engine::GameObject> mBrickParent;
+    engine::Ref<UIGame> mGame;
     int mCurrentFloorIndex = -1;
     int mLastFloorBrickNum = 0;
     BoardList mBoardList = std::make_shared<BoardRows>();
@@ -28,6 +31,8 @@ public:
     void StartNewGame(const BoardRows& boardList);
     void StartCheckPointNewGame(const BoardRows& boardList);
     void NextFloor();
+    /// NextFloor as a sequence: new floor, 0.5 s, the move down, then UpdateSituation.
+    engine::Task AdvanceFloor();
     void UpdateSituation();
     void ContinueGame(int rowFrom);
     void RemoveRowBrick(int rowFrom, int rowNum);
@@ -39,6 +44,7 @@ public:
     std::vector<int> GetFloorList();
     void CreateCurrentFloor(const std::vector<int>& row);
     void MoveToCurrentFloor(int floor);
+
     int GetRandomBrickNum();
     int GetCurrentFloorBrickNum();
     void AddBricks(std::vector<int>& row);
@@ -57,7 +63,13 @@ public:
 
 private:
     std::vector<int> CreateDoubleBricks(const std::vector<int>& row);
+    /// Creates the row's objects and appends it; save = false leaves the saving to the caller.
+    void BuildFloor(const std::vector<int>& row, bool save);
+    /// Starts over at (0, 785) with the given floors, saving them once.
+    void Rebuild(const BoardRows& rows);
     void ClearLists();
+    /// The move of MoveToCurrentFloor, for a caller to await or complete.
+    engine::Tween& MoveTween(int floor);
     /// Puts code into an empty cell, else over a brick when the row holds two or more.
     void PlaceByRule(std::vector<int>& row, int code);
     bool ShowGuideOnce(const char* key);

@@ -11,7 +11,7 @@ void NewAddBall::OnTriggerEnter(engine::Collider& other) {
 void NewAddBall::AddBallHit() {
     if (gameObject()->IsDestroyed()) return;  // collected earlier in this frame
     if (Speaker* s = Speaker::Instance()) s->PlayHitBall();
-    if (UIGame* game = Game()) ++game->mCurrentBallsNum;
+    if (UIGame* game = mGame.Get()) ++game->mCurrentBallsNum;
     AddBallDead();
 }
 

@@ -13,7 +13,7 @@ void NewAddCoin::AddCoinHit() {
     if (gameObject()->IsDestroyed()) return;
     if (Speaker* s = Speaker::Instance()) s->PlayHitCoin();
     DataUser::Instance()->AddCoin();
-    if (UIGame* game = Game()) game->UpdateDataState();
+    if (UIGame* game = mGame.Get()) game->UpdateDataState();
     AddCoinDead();
 }
 

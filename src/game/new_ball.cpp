@@ -75,6 +75,11 @@ void NewBall::CheckDead() {
         SetVelocity({v.x, -v.y});
         return;
     }
+    LandNow();
+}
+
+void NewBall::LandNow() {
+    mHp = 0;
     SetVelocity({});
     transform().localRotation = 0;
     engine::Vec2 p = transform().Position();

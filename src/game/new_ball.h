@@ -33,6 +33,8 @@ public:
     void Shoot();
     void Freeze();
     void CheckDead();
+    /// Lands for good where it is: stops, moves onto the launcher's height, reports its end.
+    void LandNow();
     void DoubleLife();
     void CreateFaker();
 

@@ -1,5 +1,6 @@
 #include "game/new_double_life.h"
 
+#include "engine/bind.h"
 #include "game/new_ball.h"
 #include "game/speaker.h"
 
@@ -11,10 +12,7 @@ void NewDoubleLife::DoubleLifeHit(NewBall* ball) {
     if (ball->isDoubleLife()) return;
     if (Speaker* s = Speaker::Instance()) s->PlayHitDoubleLife();
     ball->DoubleLife();
-    engine::Ref<NewDoubleLife> self(this);
-    mUpdate = [self] {
-        if (self) self->RemoveFromBoard();
-    };
+    mUpdate = engine::Bind(this, &NewDoubleLife::RemoveFromBoard);
 }
 
 void NewDoubleLife::UpdateState() { Invoke(mUpdate); }

@@ -1,5 +1,6 @@
 #include "game/new_faker.h"
 
+#include "engine/bind.h"
 #include "game/new_ball.h"
 #include "game/speaker.h"
 
@@ -12,10 +13,7 @@ void NewFaker::FakerHit(NewBall* ball) {
     if (Speaker* s = Speaker::Instance()) s->PlayHitFaker();
     ball->transform().SetPosition(transform().Position());
     ball->CreateFaker();
-    engine::Ref<NewFaker> self(this);
-    mUpdate = [self] {
-        if (self) self->RemoveFromBoard();
-    };
+    mUpdate = engine::Bind(this, &NewFaker::RemoveFromBoard);
 }
 
 void NewFaker::UpdateState() { Invoke(mUpdate); }

@@ -4,7 +4,6 @@
 #include "game/board.h"
 #include "game/layer_manager.h"
 #include "game/new_ball.h"
-#include "ui/ui_control.h"
 #include "ui/ui_game.h"
 
 void PlaceInCell(engine::Component& item, engine::GameObject* parent, int row, int column) {
@@ -21,13 +20,8 @@ void PickUp::Init(engine::GameObject* parent, int row, int column) {
     PlaceInCell(*this, parent, row, column);
 }
 
-UIGame* PickUp::Game() {
-    UIControl* root = UIControl::gUIControl.Get();
-    return root ? root->uiGame.Get() : nullptr;
-}
-
-Board* PickUp::GameBoard() {
-    UIGame* game = Game();
+Board* PickUp::GameBoard() const {
+    UIGame* game = mGame.Get();
     return game ? game->mBoard.Get() : nullptr;
 }
 

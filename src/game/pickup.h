@@ -19,13 +19,13 @@ class PickUp : public engine::Component {
 public:
     int mRow = 0;
     int mColumn = 0;
+    engine::Ref<UIGame> mGame;  // handed in by the board that creates the pick-up
 
     /// Places the pick-up in its cell of the board.
     void Init(engine::GameObject* parent, int row, int column);
 
 protected:
-    static UIGame* Game();
-    static Board* GameBoard();
+    Board* GameBoard() const;
     /// The ball behind a collider entering the trigger, or null for any other layer.
     static NewBall* BallOf(engine::Collider& other);
     /// Clears the cell and removes the object.

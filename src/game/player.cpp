@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/bind.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/screen.h"
 #include "engine/tween.h"
 #include "game/board.h"
@@ -18,16 +20,6 @@ using engine::Ref;
 using engine::Vec2;
 
 namespace {
-
-UIGame* Game() {
-    UIControl* root = UIControl::gUIControl.Get();
-    return root ? root->uiGame.Get() : nullptr;
-}
-
-int BallSpeed() {
-    UIControl* root = UIControl::gUIControl.Get();
-    return root ? root->mBallSpeed : 8;
-}
 
 constexpr float kRadToDeg = 57.29578f;
 constexpr float kMinDrag = 80;
@@ -47,6 +39,11 @@ bool Player::DragIsLongEnough() const {
            std::abs(endDragPosition.y - beginDragPosition.y) >= kMinDrag;
 }
 
+int Player::BallSpeed() const {
+    UIControl* root = UIControl::gUIControl.Get();
+    return root ? root->mBallSpeed : 8;
+}
+
 float Player::DragAngle() const {
     return std::atan2(endDragPosition.y - beginDragPosition.y,
                       endDragPosition.x - beginDragPosition.x) *
@@ -55,16 +52,17 @@ float Player::DragAngle() const {
 
 void Player::Update() {
     using engine::Input;
+    LandStrays();
     bool touching = Input::TouchCount() > 0;
     engine::Touch touch = touching ? Input::GetTouch(0) : engine::Touch{};
     bool released = touching && touch.phase == engine::TouchPhase::Ended;
-    bool down = touching && !released;
 
-    if (!mShootedBalls.empty() || mPause) {
+    if (!CanAim()) {
         if (released) beginDragPosition = endDragPosition = {};
         return;
     }
-    if (down) {
+    // The release frame counts as the last frame of the drag, so its position is never lost.
+    if (touching) {
         if (beginDragPosition == Vec2{}) beginDragPosition = touch.position;
         endDragPosition = touch.position;
         DrawLine({engine::Screen::ScreenToCanvas(beginDragPosition),
@@ -74,8 +72,26 @@ void Player::Update() {
     if (released) {
         if (mLine) mLine->SetActive(false);
         DrawLine({});
-        if (beginDragPosition != Vec2{} && DragIsLongEnough()) Shoot(DragAngle());
+        if (DragIsLongEnough()) Shoot(DragAngle());
         beginDragPosition = endDragPosition = {};
+    }
+}
+
+// A last guard: a ball that somehow got out of the field lands on the nearest point of the
+// bottom line instead of flying forever and holding the volley open.
+void Player::LandStrays() {
+    if (mFieldMin == mFieldMax || mShootedBalls.empty()) return;
+    engine::GameObject* field = gameObject()->Parent();
+    Vec2 origin = field ? field->GetTransform().Position() : Vec2{};
+    auto strays = mShootedBalls;
+    for (auto& ball : strays) {
+        if (!ball || !ball->gameObject()->ActiveSelf()) continue;
+        Vec2 p = ball->transform().Position() - origin;
+        if (p.x >= mFieldMin.x && p.x <= mFieldMax.x && p.y >= mFieldMin.y && p.y <= mFieldMax.y) continue;
+        engine::Log::Warning("Player: a ball left the field at (" + std::to_string(p.x) + ", " +
+                             std::to_string(p.y) + "); landed at the bottom line");
+        ball->transform().SetPosition(origin + Vec2{std::clamp(p.x, mFieldMin.x, mFieldMax.x), p.y});
+        ball->LandNow();
     }
 }
 
@@ -98,17 +114,14 @@ Vec2 Player::GetNewBalllVelocity(float angle) {
 
 void Player::Shoot(float angle) {
     if (Speaker* s = Speaker::Instance()) s->PlayShoot();
-    UIGame* game = Game();
+    UIGame* game = mGame.Get();
     if (game) game->CloseDragGuide();
     int n = game ? game->mCurrentBallsNum : 1;
-    mVolleyEnding = false;
-    Ref<Player> self(this);
+    mTurn = Turn::Volley;
     for (int i = 0; i < n; ++i) {
         NewBall* ball = WidgetPool::Instance()->PopBall();
         if (!ball) break;
-        ball->InitForNormal(mGun.Get(), {1, 1}, GetBalllVelocity(angle), [self](NewBall* b) {
-            if (self) self->GoNextFloor(b);
-        });
+        ball->InitForNormal(mGun.Get(), {1, 1}, GetBalllVelocity(angle), engine::Bind(this, &Player::GoNextFloor));
         mBalls.emplace_back(ball);
         ball->gameObject()->SetActive(false);
     }
@@ -156,35 +169,29 @@ void Player::GoNextFloor(NewBall* ball) {
     mShootedBalls.erase(it);
     if (mRecycleBalls.empty()) mRecycleBalls.emplace_back(ball);
     Ref<NewBall> anchor = mRecycleBalls.front();
-    Ref<NewBall> self(ball);
-    Ref<Player> player(this);
-    int volley = mVolley;
     float x = anchor ? anchor->transform().Position().x : ball->transform().Position().x;
-    engine::Tweens::MoveX(ball->gameObject(), x, 0.5f).OnComplete([player, self, anchor, volley] {
-        if (!player || !self) return;
-        if (self != anchor) WidgetPool::Instance()->RecycleBall(self.Get());
-        if (volley != player->mVolley || !player->mShootedBalls.empty()) return;
-        if (player->mVolleyEnding) return;  // another slide already ended the volley
-        player->mVolleyEnding = true;
-        player->EndOfVolley(anchor, volley);
-    });
+    engine::Tweens::MoveX(ball->gameObject(), x, 0.5f)
+        .OnComplete(engine::Bind(this, [this, b = Ref<NewBall>(ball), anchor, x] { SlideEnded(b, anchor, x); }));
 }
 
-void Player::EndOfVolley(Ref<NewBall> anchor, int volley) {
+void Player::SlideEnded(Ref<NewBall> ball, Ref<NewBall> anchor, float anchorX) {
+    if (ball && ball != anchor) WidgetPool::Instance()->RecycleBall(ball.Get());
+    // The first slide that ends with nothing in flight or queued ends the volley.
+    if (!mShootedBalls.empty() || !mBalls.empty() || mTurn != Turn::Volley) return;
+    mTurn = Turn::Ending;
+    mEnding = StartCoroutine(EndOfVolley(anchor, anchorX));
+}
+
+engine::Task Player::EndOfVolley(Ref<NewBall> anchor, float anchorX) {
     CloseSpeedUp();
-    if (!mBall) return;
-    float x = anchor ? anchor->transform().Position().x : mBall->GetTransform().Position().x;
-    Ref<Player> self(this);
-    engine::Tweens::MoveX(mBall.Get(), x, 0.5f).OnComplete([self, anchor, volley] {
-        if (!self || volley != self->mVolley) return;
-        if (anchor) WidgetPool::Instance()->RecycleBall(anchor.Get());
-        self->mRecycleBalls.clear();
-        UIGame* game = Game();
-        if (self->mBallsNumText && game)
-            self->mBallsNumText->text = "x" + std::to_string(game->mCurrentBallsNum);
-        if (self->mGun) self->mGun->GetTransform().localPosition = self->mBall->GetTransform().localPosition;
-        if (game && game->mBoard) game->mBoard->NextFloor();
-    });
+    if (mBall) co_await engine::Tweens::MoveX(mBall.Get(), anchorX, 0.5f);
+    if (anchor) WidgetPool::Instance()->RecycleBall(anchor.Get());
+    mRecycleBalls.clear();
+    UIGame* game = mGame.Get();
+    if (mBallsNumText && game) mBallsNumText->text = "x" + std::to_string(game->mCurrentBallsNum);
+    if (mGun && mBall) mGun->GetTransform().localPosition = mBall->GetTransform().localPosition;
+    if (Board* board = game ? game->mBoard.Get() : nullptr) co_await board->AdvanceFloor();
+    mTurn = Turn::Aiming;
 }
 
 void Player::PauseGame() {
@@ -206,18 +213,15 @@ void Player::CreateFakerBall(NewBall* ball) {
     ball->SetVelocity(GetNewBalllVelocity(a + 45));
     NewBall* clone = WidgetPool::Instance()->PopBall();
     if (!clone) return;
-    Ref<Player> self(this);
-    clone->InitForFaker(mGun.Get(), {1, 1}, GetNewBalllVelocity(a - 45), [self](NewBall* b) {
-        if (self) self->GoNextFloor(b);
-    });
+    clone->InitForFaker(mGun.Get(), {1, 1}, GetNewBalllVelocity(a - 45), engine::Bind(this, &Player::GoNextFloor));
     clone->transform().SetPosition(ball->transform().Position());
     clone->Shoot();
     mShootedBalls.emplace_back(clone);
 }
 
 void Player::DestroyAllBalls() {
-    ++mVolley;
-    mVolleyEnding = false;
+    StopCoroutine(mEnding);
+    mTurn = Turn::Aiming;
     WidgetPool* pool = WidgetPool::Instance();
     for (auto* list : {&mBalls, &mShootedBalls, &mRecycleBalls}) {
         for (auto& b : *list)
@@ -248,7 +252,9 @@ void Player::CloseSpeedUp() {
 }
 
 void Player::StarNewGame() {
-    UIGame* game = Game();
+    UIGame* game = mGame.Get();
+    StopCoroutine(mEnding);
+    mTurn = Turn::Aiming;
     if (mBallsNumText && game) mBallsNumText->text = "x" + std::to_string(game->mCurrentBallsNum);
     if (mLine) mLine->SetActive(false);
     mPause = false;

@@ -1,6 +1,7 @@
 #pragma once
 // One turn: drag to aim, release to fire the volley, balls launched 0.1 s apart, and when the
 // last one is back the launcher moves to where the first one landed and the board advances.
+// A new volley can be aimed only once the previous one has fully ended.
 #include <vector>
 
 #include "engine/component.h"
@@ -10,6 +11,7 @@
 #include "engine/tween_animation.h"
 
 class NewBall;
+class UIGame;
 
 class Player : public engine::Component {
 public:
@@ -20,6 +22,10 @@ public:
     engine::Ref<engine::GameObject> mLine;
     engine::Ref<engine::LineRenderer> mLineRenderer;
     engine::Ref<engine::TweenAnimation> mBtnSpeedUp;
+    engine::Ref<UIGame> mGame;
+    /// The field's inside in the parent's coordinates; a ball in flight found outside it is
+    /// taken as landed. Empty (min == max): no check.
+    engine::Vec2 mFieldMin, mFieldMax;
 
     std::vector<engine::Ref<NewBall>> mBalls;
     std::vector<engine::Ref<NewBall>> mShootedBalls;
@@ -47,17 +53,22 @@ public:
 
     /// The shot angle, 10 to 170 degrees, used for a raw drag angle.
     static float ClampAngle(float angle);
-    /// Whether the launcher would take a drag now (no ball in flight, not paused).
-    bool CanAim() const { return mShootedBalls.empty() && !mPause; }
+    /// Whether the launcher takes a drag now: the last volley has fully ended, not paused.
+    bool CanAim() const { return mTurn == Turn::Aiming && !mPause; }
 
 private:
+    enum class Turn { Aiming, Volley, Ending };
+
     engine::Task DoShootBalls();
     engine::Task CountDownTimeToShowSoeedUp(int time);
+    /// Slides, launcher move and the board's advance, in order, once per volley.
+    engine::Task EndOfVolley(engine::Ref<NewBall> anchor, float anchorX);
+    void SlideEnded(engine::Ref<NewBall> ball, engine::Ref<NewBall> anchor, float anchorX);
+    void LandStrays();
     bool DragIsLongEnough() const;
     float DragAngle() const;
-    void EndOfVolley(engine::Ref<NewBall> anchor, int volley);
+    int BallSpeed() const;
 
-    // Bumped when the run is reset, so slides still under way from before finish quietly.
-    int mVolley = 0;
-    bool mVolleyEnding = false;
+    Turn mTurn = Turn::Aiming;
+    engine::CoroutineId mEnding = 0;
 };

@@ -7,9 +7,8 @@
 
 void RateController::Awake() {
     std::string error;
-    auto loaded = SaveStore().Load<RateCtrlSaveDate>(SaveKey, &error);
+    saveData = SaveStore().LoadOrDefault<RateCtrlSaveDate>(SaveKey, nullptr, &error);
     if (!error.empty()) engine::Log::Warning("RateController: unreadable saved record: " + error);
-    saveData = loaded ? *loaded : RateCtrlSaveDate{};
 }
 
 bool RateController::IsShowRate() {

@@ -55,6 +55,12 @@ void UIGame::UpdateDataState() {
     const DataUserSave& save = DataUser::Instance()->GetDataUser();
     if (mBestScore) mBestScore->text = "Best Score : " + std::to_string(save.bestScore);
     if (mCoin) mCoin->text = std::to_string(save.coins);
+    mShownCoins = save.coins;
+}
+
+void UIGame::LateUpdate() {
+    DataUser* user = DataUser::Instance();
+    if (user && mCoin && user->GetDataUser().coins != mShownCoins) UpdateDataState();
 }
 
 void UIGame::CloseDragGuide() {

@@ -25,6 +25,8 @@ public:
     void SignInFloatSonDialog(UIFloatDialog* floatson) override;
     void SignOutFloatSonDialog(UIFloatDialog* floatson) override;
     void BackKeyRule() override;
+    /// Keeps the coin counter true whatever changed the coins (a continue, a gift, a pick-up).
+    void LateUpdate() override;
 
     void startNewGame();
     void UpdateState(int currentFloor);
@@ -39,4 +41,5 @@ public:
 
 private:
     engine::Task CheckPointBanner();
+    int mShownCoins = -1;
 };

@@ -1,5 +1,9 @@
 // The whole app, driven headless from the command line the way the README shows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/run_volley.h"
 
@@ -139,3 +143,61 @@ TEST(App, AutoplayPlaysRunsAndReportsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starts the program in the background, as `timeout` or a terminal would.
+pid_t Spawn(const std::vector<std::string>& args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        std::string binary = VOLLEY_BINARY;
+        argv.push_back(binary.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status of pid, or -1 if it has not ended within the given seconds of real time.
+int WaitExit(pid_t pid, double seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+}  // namespace
+
+TEST(App, TermAndIntStopAnyRunWithinAFrameAndKeepTheStore) {
+    struct Case {
+        int signo;
+        int status;
+    };
+    for (Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}}) {
+        SCOPED_TRACE(c.signo);
+        TempDir dir;
+        // An endless headless run that saves all the time.
+        pid_t pid = Spawn({"--headless", "--autoplay", "--seed", "3", "--data-dir", dir.path});
+        ASSERT_GT(pid, 0);
+        for (int i = 0; i < 500 && dir.Read("volley.log").find("Home screen shown") == std::string::npos; ++i)
+            usleep(10000);
+        usleep(300000);
+        kill(pid, c.signo);
+        EXPECT_EQ(WaitExit(pid, 10), c.status);
+        EXPECT_NE(dir.Read("volley.log").find("Stopped by signal"), std::string::npos);
+        engine::Json user = dir.Pref("DataUserSave");
+        ASSERT_TRUE(user.is_object()) << "the store holds the last committed save";
+        EXPECT_TRUE(user["boardList"].is_array());
+    }
+}

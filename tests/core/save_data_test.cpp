@@ -40,7 +40,7 @@ TEST_F(SaveDataTest, ScalarsAndMissingKeysLoadAsDefaults) {
 
 TEST_F(SaveDataTest, UnreadableRecordsFallBackToDefaultsSavedOverThem) {
     engine::Prefs()->SetString("DataUserSave", "{not json");
-    engine::Prefs()->SetString("DataSettingSave", R"({"sound":"loud"})");
+    engine::Prefs()->SetString("DataSettingSave", R"({"sound":)");
     engine::Prefs()->SetString("DataStatistics", "[1,2");
     engine::LogCapture log;
     DataUser::Instance();
@@ -50,6 +50,62 @@ TEST_F(SaveDataTest, UnreadableRecordsFallBackToDefaultsSavedOverThem) {
     EXPECT_EQ(Stored("DataSettingSave"), R"({"sound":true,"music":true})");
     EXPECT_EQ(Stored("DataStatistics"), R"({"isRated":false,"playtimes":0,"wintimes":0})");
     EXPECT_TRUE(log.Contains("InitData exception = "));
+}
+
+TEST_F(SaveDataTest, NearMissTypesCostOnlyTheirOwnMember) {
+    struct Case {
+        const char* stored;
+        int coins, bestScore, ballNum;
+        size_t floors;
+        const char* warned;  // a member named in a warning, or "" for none
+        int warnings = 0;     // one for each member that could not be read
+    };
+    const Case cases[] = {
+        {R"({"coins":5.0,"bestScore":40,"ballNum":3,"boardList":[[1,0,0,0,0,0,0]]})", 5, 40, 3, 1, ""},
+        {R"({"coins":"5","bestScore":40,"ballNum":3,"boardList":[[1,0,0,0,0,0,0]]})", 0, 40, 3, 1, "coins", 1},
+        {R"({"coins":9,"bestScore":40,"ballNum":true,"boardList":[[1,0,0,0,0,0,0]]})", 9, 40, 1, 1, "ballNum", 1},
+        {R"({"coins":9,"bestScore":40,"ballNum":3,"boardList":null})", 9, 40, 3, 0, "boardList", 1},
+        {R"({"coins":9.5,"bestScore":40,"ballNum":3,"boardList":[[1,"x"]]})", 0, 40, 3, 0, "boardList", 2},
+        {"null", 0, 0, 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Relaunch();
+        engine::Prefs()->SetString("DataUserSave", c.stored);
+        engine::LogCapture log;
+        const DataUserSave& save = DataUser::Instance()->GetDataUser();
+        EXPECT_EQ(save.coins, c.coins);
+        EXPECT_EQ(save.bestScore, c.bestScore);
+        EXPECT_EQ(save.ballNum, c.ballNum);
+        EXPECT_EQ(save.boardList->size(), c.floors);
+        EXPECT_FALSE(log.Contains("unreadable")) << "the record as a whole was read";
+        if (*c.warned) {
+            EXPECT_TRUE(log.Contains(std::string("stored member ") + c.warned + ":"));
+            EXPECT_EQ(log.Count("stored member"), c.warnings);
+        } else {
+            EXPECT_FALSE(log.Contains("stored member"));
+        }
+        // What was kept is saved back, so the coins and best score outlive the damage.
+        Relaunch();
+        EXPECT_EQ(DataUser::Instance()->GetDataUser().bestScore, c.bestScore);
+    }
+}
+
+TEST_F(SaveDataTest, ACheckpointOutOfRangeReadsAsZero) {
+    struct Case {
+        const char* stored;
+        int read;
+        bool warned;
+    };
+    for (Case c : {Case{"0", 0, false}, Case{"9999", 9999, false}, Case{"10000", 0, true},
+                   Case{"-1", 0, true}, Case{"2147483647", 0, true}, Case{"-2147483648", 0, true},
+                   Case{"12.0", 12, false}}) {
+        SCOPED_TRACE(c.stored);
+        engine::Prefs()->SetString("CheckPoint", c.stored);
+        engine::LogCapture log;
+        EXPECT_EQ(DataUser::Instance()->GetCheckPoint(), c.read);
+        EXPECT_EQ(log.Contains("out of range"), c.warned);
+    }
 }
 
 TEST_F(SaveDataTest, RecordsSurviveARelaunchAndMissingMembersKeepDefaults) {

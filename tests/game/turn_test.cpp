@@ -2,7 +2,10 @@
 
 #include "core/data_user.h"
 #include "core/game_save_data.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/random.h"
+#include "engine/time.h"
 #include "game/new_ball.h"
 #include "game/new_brick.h"
 #include "game/new_double_life.h"
@@ -34,6 +37,11 @@ struct TurnTest : MainSceneTest {
     }
     Vec2 Cell(int row, int column) {
         return TheBoard().transform().LocalToWorld({100.f * column, 100.f * row});
+    }
+    bool Fired() { return !ThePlayer().mBalls.empty() || !ThePlayer().mShootedBalls.empty(); }
+    /// Where a ball is in the field's coordinates (walls inside at -50 and 650, top at 840).
+    Vec2 InField(NewBall& ball) {
+        return ball.transform().Position() - TheBoard().gameObject()->Parent()->GetTransform().Position();
     }
 };
 
@@ -183,6 +191,140 @@ TEST_F(TurnTest, ManyBallsForManyMinutesNeverLeaveTheField) {
         }
     }
     for (auto& b : balls) EXPECT_NEAR(b->Velocity().Length(), 12.8f, 0.05f);
+}
+
+TEST_F(TurnTest, TheDragReadsTheFingerExactlyIncludingTheReleaseFrame) {
+    using engine::Input;
+    const Vec2 a{360, 300};
+    struct Case {
+        const char* what;
+        std::vector<Vec2> moves;  // one a frame after the press
+        Vec2 release;
+        bool fires;
+        float angle = 0;  // of the launched balls, when fired
+    };
+    const Case cases[] = {
+        {"79 across", {{439, 300}}, {439, 300}, false},
+        {"80 across", {{440, 300}}, {440, 300}, true, 10},
+        {"79 up", {{360, 379}}, {360, 379}, false},
+        {"80 up", {{360, 380}}, {360, 380}, true, 90},
+        {"79 on both axes", {{439, 379}}, {439, 379}, false},
+        {"down and up, no move", {}, {360, 300}, false},
+        {"exactly 80, reached only on the release frame", {{360, 340}}, {360, 380}, true, 90},
+        {"a flick: the last stretch comes with the release", {{360, 330}}, {460, 400}, true, 45},
+    };
+    Resume({0, 0, 0, 0, 0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ThePlayer().CanAim());
+        Input::QueueDown(a);
+        Frames(1);
+        for (Vec2 m : c.moves) {
+            Input::QueueMove(m);
+            Frames(1);
+        }
+        Input::QueueUp(c.release);
+        Frames(1);
+        EXPECT_EQ(Fired(), c.fires);
+        if (!c.fires) continue;
+        Seconds(0.15);
+        ASSERT_FALSE(ThePlayer().mShootedBalls.empty());
+        Vec2 v = ThePlayer().mShootedBalls[0]->Velocity();
+        EXPECT_NEAR(std::atan2(v.y, v.x) * 57.29578f, c.angle, 0.5f);
+        Game().GameGiveUp();
+        StartRun();
+    }
+    // All three events in one frame, as a zero-duration scripted drag queues them: the press
+    // is seen at its start, the move and release at the end in the next frame.
+    Input::QueueDown(a);
+    Input::QueueMove({360, 500});
+    Input::QueueUp({360, 500});
+    Frames(2);
+    EXPECT_TRUE(Fired());
+}
+
+TEST_F(TurnTest, RapidFireNeverFreezesTheRun) {
+    using engine::Input;
+    // Drags every 1.1 to 1.8 s, many landing while the last volley is still ending.
+    for (uint64_t seed : {11, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(seed);
+        engine::Random::Seed(seed);
+        if (Game().IsShow()) Game().GameGiveUp();
+        DataUser::Instance()->ClearData();
+        StartRun();
+        double volleyStart = -1, longest = 0;
+        int volleys = 0, losses = 0;
+        engine::Ref<UIContinue> retried;
+        double next = engine::Time::time + 0.5;
+        const double end = engine::Time::time + 90;
+        while (engine::Time::time < end) {
+            if (engine::Time::time >= next) {
+                // Press, move, release on three frames, as a quick finger does.
+                float x = 100.f + engine::Random::Range(0, 520);
+                Input::QueueDown({360, 300});
+                Frames(1);
+                Input::QueueMove({(360 + x) / 2, 450});
+                Frames(1);
+                Input::QueueUp({x, 600});
+                next = engine::Time::time + 1.1 + engine::Random::Range(0, 70) / 100.0;
+            }
+            Frames(1);
+            if (Root().uiContinue && Root().uiContinue != retried) {  // lost: start again
+                retried = Root().uiContinue;
+                retried->Retry();
+                ++losses;
+            }
+            for (auto& ball : ThePlayer().mShootedBalls) {
+                if (!ball || !ball->gameObject()->ActiveSelf()) continue;
+                Vec2 p = InField(*ball);
+                ASSERT_TRUE(p.x > -50 && p.x < 650 && p.y < 840 && p.y > app::kLaunchY - 250)
+                    << "a ball left the field at (" << p.x << ", " << p.y << ")";
+            }
+            bool inTurn = !ThePlayer().CanAim() && !ThePlayer().mPause;
+            if (inTurn && volleyStart < 0) volleyStart = engine::Time::time, ++volleys;
+            if (!inTurn && volleyStart >= 0) {
+                longest = std::max(longest, engine::Time::time - volleyStart);
+                volleyStart = -1;
+            }
+        }
+        Seconds(30);  // no more drags: whatever was in flight ends
+        EXPECT_TRUE(ThePlayer().CanAim() || ThePlayer().mPause);
+        EXPECT_LT(longest, 30) << "a volley that never ends holds the run";
+        EXPECT_GT(volleys, 10) << "losses " << losses << ", floor " << TheBoard().mCurrentFloorIndex;
+    }
+}
+
+TEST_F(TurnTest, TheHighestCheckpointStartsWithOneSaveOfTheBuiltBoard) {
+    // Each empty floor re-saving the growing board would take minutes here.
+    SaveStore().Save("CheckPoint", 9999);
+    StartRun();
+    EXPECT_EQ(TheBoard().mBoardList->size(), 9999u);
+    EXPECT_EQ(Game().mCurrentBallsNum, 9999);
+    EXPECT_EQ(Game().mScore->text, "9999");
+    auto saved = SaveStore().Load<DataUserSave>("DataUserSave");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->boardList->size(), 9999u);
+    EXPECT_EQ(SaveStore().Load<int>("CheckPoint"), 0);
+}
+
+TEST_F(TurnTest, ABallOutsideTheFieldLandsAtTheBottomLineWithAWarning) {
+    engine::LogCapture log;
+    Resume({0, 0, 0, 0, 0, 0, 0});
+    ThePlayer().Shoot(80);
+    Seconds(0.3);
+    ASSERT_EQ(ThePlayer().mShootedBalls.size(), 1u);
+    NewBall& ball = *ThePlayer().mShootedBalls[0];
+    Vec2 field = TheBoard().gameObject()->Parent()->GetTransform().Position();
+    ball.transform().SetPosition(field + Vec2{-26000, 9000});
+    Frames(1);
+    EXPECT_TRUE(log.Contains("a ball left the field"));
+    EXPECT_TRUE(ThePlayer().mShootedBalls.empty());
+    Vec2 p = InField(ball);
+    EXPECT_EQ(p.x, -50);
+    EXPECT_NEAR(p.y, app::kLaunchY, 0.5);
+    Seconds(2.5);  // slides and the board's move: the run goes on
+    EXPECT_TRUE(ThePlayer().CanAim());
+    EXPECT_EQ(TheBoard().mCurrentFloorIndex, 1);
 }
 
 }  // namespace
