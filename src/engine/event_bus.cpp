@@ -40,6 +40,22 @@ int EventBus::AddListener(const std::string& name, std::function<void()> listene
     return Add(name, typeid(void), [listener = std::move(listener)](const void*) { listener(); });
 }
 
+int EventBus::AddListener(const std::string& name, Object* owner, std::function<void()> listener) {
+    const int id = AddListener(name, std::move(listener));
+    SetOwner(name, id, owner);
+    return id;
+}
+
+void EventBus::SetOwner(const std::string& name, int id, Object* owner) {
+    const auto found = mListeners.find(name);
+    if (found == mListeners.end()) return;
+    for (auto& listener : found->second)
+        if (listener->id == id) {
+            listener->owned = true;
+            listener->owner = owner ? owner->GetHandle() : Handle{};
+        }
+}
+
 void EventBus::RemoveListener(const std::string& name, int id) {
     const auto found = mListeners.find(name);
     if (found == mListeners.end()) return;
@@ -68,6 +84,10 @@ void EventBus::Dispatch(const std::string& name, std::type_index type, const voi
     const std::vector<std::shared_ptr<Listener>> snapshot = found->second;
     for (const auto& listener : snapshot) {
         if (listener->removed) continue;
+        if (listener->owned && !ObjectStore::Get(listener->owner)) {
+            RemoveListener(name, listener->id);  // its owner is gone
+            continue;
+        }
         if (listener->type != type) {
             Log::Error("EventBus: listener " + std::to_string(listener->id) + " of '" + name +
                        "' takes " + TypeName(listener->type) + " but the broadcast carries " +

@@ -10,6 +10,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/object.h"
+
 namespace engine {
 
 /// Main thread only. A broadcast walks a snapshot of the listeners: one added during it is not
@@ -32,6 +34,15 @@ class EventBus {
     }
     /// Adds a listener for broadcasts without an argument.
     int AddListener(const std::string& name, std::function<void()> listener);
+
+    /// As above, owned by owner: the listener goes when owner does, without a RemoveListener.
+    template <class T>
+    int AddListener(const std::string& name, Object* owner, std::function<void(T)> listener) {
+        const int id = AddListener<T>(name, std::move(listener));
+        SetOwner(name, id, owner);
+        return id;
+    }
+    int AddListener(const std::string& name, Object* owner, std::function<void()> listener);
     /// Unknown ids are ignored, so a listener may be removed twice.
     void RemoveListener(const std::string& name, int id);
 
@@ -59,6 +70,8 @@ class EventBus {
         std::type_index type;
         std::function<void(const void*)> call;
         bool removed = false;
+        bool owned = false;
+        Handle owner;
     };
 
     // C strings travel as std::string, so a literal reaches std::string listeners.
@@ -69,6 +82,7 @@ class EventBus {
 
     int Add(const std::string& name, std::type_index type, std::function<void(const void*)> call);
     void Dispatch(const std::string& name, std::type_index type, const void* value);
+    void SetOwner(const std::string& name, int id, Object* owner);
 
     std::map<std::string, std::vector<std::shared_ptr<Listener>>, std::less<>> mListeners;
     int mNextId = 1;

@@ -1,5 +1,6 @@
 #include "engine/tween_animation.h"
 
+#include "engine/bind.h"
 #include "engine/game_object.h"
 
 namespace engine {
@@ -15,13 +16,12 @@ void TweenAnimation::Build() {
     Tween& t = Tweens::To(gameObject(), property, axes, to, duration);
     if (from) t.From(*from);
     t.SetEase(ease).SetLoops(loops).SetAutoKill(false);
-    Ref<TweenAnimation> self(this);
-    t.OnComplete([self] {
-        if (self && self->onComplete) self->onComplete();
-    });
-    t.OnRewind([self] {
-        if (self && self->onRewind) self->onRewind();
-    });
+    t.OnComplete(Bind(this, [this] {
+        if (onComplete) onComplete();
+    }));
+    t.OnRewind(Bind(this, [this] {
+        if (onRewind) onRewind();
+    }));
     t.Pause();
     mTween = &t;
 }

@@ -14,6 +14,7 @@
 #include "game/widget_pool.h"
 #include "platform/device.h"
 #include "ui/ui_dialogs.h"
+#include "engine/bind.h"
 
 void UIControl::Awake() {
     engine::Time::targetFrameRate = 60;
@@ -24,13 +25,8 @@ void UIControl::Awake() {
     WidgetPool::Instance()->Init();
     if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->defaultPath = "Sound/";
     ControlGameMusic();
-    engine::Ref<UIControl> self(this);
-    mGiftListener = engine::EventBus::Get().AddListener<int>("GET_GIFTS", [self](int giftnum) {
-        if (self) self->ShowGetGift(giftnum);
-    });
+    engine::EventBus::Get().AddListener<int>("GET_GIFTS", this, engine::Bind(this, &UIControl::ShowGetGift));
 }
-
-void UIControl::OnDestroy() { engine::EventBus::Get().RemoveListener("GET_GIFTS", mGiftListener); }
 
 void UIControl::Start() {
     if (uiHome) uiHome->Close(false);

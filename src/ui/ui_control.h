@@ -44,7 +44,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;
-    void OnDestroy() override;
 
     void ShowOption();
     void ShowPause();
@@ -68,5 +67,4 @@ public:
 private:
     template <class T>
     T* OpenDialog(engine::Ref<T>& field, const char* templ);
-    int mGiftListener = 0;
 };

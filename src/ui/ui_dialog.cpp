@@ -38,10 +38,7 @@ void UIDialog::Show(bool playAnim) {
     floatSonDialog.clear();
     MakeRelationship();
     StartCoroutine(DoBeforeShow());
-    if (playAnim && !anims.empty())
-        OneByOneShowAnim(0);
-    else
-        StartCoroutine(DoAfterShow());
+    StartCoroutine(StagedShow(playAnim ? 0 : static_cast<int>(anims.size())));
 }
 
 Task UIDialog::DoBeforeShow() {
@@ -57,24 +54,20 @@ Task UIDialog::DoAfterShow() {
     AfterShow();
 }
 
-void UIDialog::OneByOneShowAnim(int index) {
-    const int n = static_cast<int>(anims.size());
-    for (int i = index; i < n; ++i) {
-        if (TweenAnimation* entry = anims[i].Get()) {
-            StartCoroutine(DoOneByOneShowAnim(entry, entry->Duration(), i + 1));
-            return;
-        }
+// The staged show: every entry from index on plays forward in turn, then the after-show step.
+void UIDialog::OneByOneShowAnim(int index) { StartCoroutine(StagedShow(index)); }
+
+Task UIDialog::StagedShow(int index) {
+    for (int i = index; i < static_cast<int>(anims.size()); ++i) {
+        TweenAnimation* entry = anims[i].Get();
+        if (entry) co_await DoOneByOneShowAnim(entry, entry->Duration(), i + 1);
     }
-    StartCoroutine(DoAfterShow());
+    co_await DoAfterShow();
 }
 
-Task UIDialog::DoOneByOneShowAnim(Ref<TweenAnimation> entry, float duration, int nextIndex) {
+Task UIDialog::DoOneByOneShowAnim(Ref<TweenAnimation> entry, float duration, int) {
     entry->DOPlayForward();
     co_await engine::WaitForSeconds(duration);
-    if (nextIndex < static_cast<int>(anims.size()))
-        OneByOneShowAnim(nextIndex);
-    else
-        StartCoroutine(DoAfterShow());
 }
 
 void UIDialog::Close(bool playAnim) {
@@ -84,33 +77,32 @@ void UIDialog::Close(bool playAnim) {
         DoAfterClose();
 }
 
-// The close and the close-to-jump walk the entries the same way and differ only in their end.
-void UIDialog::StagedClose(int index, bool toJump) {
-    for (int i = index; i >= 0; --i) {
-        if (TweenAnimation* entry = anims[i].Get()) {
-            StartCoroutine(toJump ? DoOneByOneCloseToJumpAnim(entry, entry->Duration(), i - 1)
-                                  : DoOneByOneCloseAnim(entry, entry->Duration(), i - 1));
-            return;
-        }
+// The close and the close-to-jump walk the entries the same way, backwards from index, and
+// differ only in their end.
+Task UIDialog::StagedClose(int index, bool toJump) {
+    for (int i = std::min(index, static_cast<int>(anims.size()) - 1); i >= 0; --i) {
+        TweenAnimation* entry = anims[i].Get();
+        if (!entry) continue;
+        if (toJump)
+            co_await DoOneByOneCloseToJumpAnim(entry, entry->Duration(), i - 1);
+        else
+            co_await DoOneByOneCloseAnim(entry, entry->Duration(), i - 1);
     }
-    toJump ? DoCloseToJump() : DoAfterClose();
-}
-
-Task UIDialog::StagedCloseStep(Ref<TweenAnimation> entry, float duration, int nextIndex, bool toJump) {
-    entry->DOPlayBackwards();
-    co_await engine::WaitForSeconds(duration);
-    if (nextIndex >= 0)
-        StagedClose(nextIndex, toJump);
-    else if (toJump)
+    if (toJump)
         DoCloseToJump();
     else
         DoAfterClose();
 }
 
-void UIDialog::OneByOneCloseAnim(int index) { StagedClose(index, false); }
+Task UIDialog::PlayBackwards(Ref<TweenAnimation> entry, float duration) {
+    entry->DOPlayBackwards();
+    co_await engine::WaitForSeconds(duration);
+}
 
-Task UIDialog::DoOneByOneCloseAnim(Ref<TweenAnimation> entry, float duration, int nextIndex) {
-    return StagedCloseStep(entry, duration, nextIndex, false);
+void UIDialog::OneByOneCloseAnim(int index) { StartCoroutine(StagedClose(index, false)); }
+
+Task UIDialog::DoOneByOneCloseAnim(Ref<TweenAnimation> entry, float duration, int) {
+    return PlayBackwards(entry, duration);
 }
 
 void UIDialog::DoAfterClose() {
@@ -142,10 +134,10 @@ void UIDialog::CloseToJump(bool playAnim) {
         DoCloseToJump();
 }
 
-void UIDialog::OneByOneCloseToJumpAnim(int index) { StagedClose(index, true); }
+void UIDialog::OneByOneCloseToJumpAnim(int index) { StartCoroutine(StagedClose(index, true)); }
 
-Task UIDialog::DoOneByOneCloseToJumpAnim(Ref<TweenAnimation> entry, float duration, int nextIndex) {
-    return StagedCloseStep(entry, duration, nextIndex, true);
+Task UIDialog::DoOneByOneCloseToJumpAnim(Ref<TweenAnimation> entry, float duration, int) {
+    return PlayBackwards(entry, duration);
 }
 
 void UIDialog::DoCloseToJump() {

@@ -59,6 +59,9 @@ public:
 protected:
     Callback<> JumpToCallback;
 
+    // The staged show and close. The named steps are thin entry points into one loop each:
+    // StagedShow plays entries forward from an index, then the after-show step; StagedClose
+    // plays them backwards and ends in DoAfterClose or, for a jump, DoCloseToJump.
     void OneByOneShowAnim(int index);
     engine::Task DoOneByOneShowAnim(engine::Ref<engine::TweenAnimation> entry, float duration,
                                     int nextIndex);
@@ -69,10 +72,10 @@ protected:
     engine::Task DoOneByOneCloseToJumpAnim(engine::Ref<engine::TweenAnimation> entry,
                                            float duration, int nextIndex);
     engine::Task DoBeforeShow();
-    void StagedClose(int index, bool toJump);
-    engine::Task StagedCloseStep(engine::Ref<engine::TweenAnimation> entry, float duration, int nextIndex,
-                                 bool toJump);
     engine::Task DoAfterShow();
+    engine::Task StagedShow(int index);
+    engine::Task StagedClose(int index, bool toJump);
+    engine::Task PlayBackwards(engine::Ref<engine::TweenAnimation> entry, float duration);
 
     /// Runs a one-shot callback and empties it first, so one assignment runs at most once.
     static void RunOnce(Callback<>& cb);

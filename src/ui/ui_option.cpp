@@ -1,5 +1,6 @@
 #include "ui/ui_option.h"
 
+#include "engine/bind.h"
 #include "core/data_setting.h"
 #include "engine/log.h"
 #include "ui/ui_control.h"
@@ -20,19 +21,14 @@ void UIOption::SetData(const std::string& state) {
 }
 
 void UIOption::Start() {
-    engine::Ref<UIOption> self(this);
     DataSetting* setting = DataSetting::Instance();
     if (engine::Toggle* t = ToggleSound.Get()) {
-        t->onValueChanged.push_back([self](bool on) {
-            if (self) self->ClickToggleSound(on);
-        });
+        t->onValueChanged.push_back(engine::Bind(this, &UIOption::ClickToggleSound));
         t->SetIsOn(setting->GetGameSound());
         engine::Log::Info(std::string("ToggleSound is ") + (t->isOn() ? "True" : "False"));
     }
     if (engine::Toggle* t = ToggleMusic.Get()) {
-        t->onValueChanged.push_back([self](bool on) {
-            if (self) self->ClickToggleMusic(on);
-        });
+        t->onValueChanged.push_back(engine::Bind(this, &UIOption::ClickToggleMusic));
         t->SetIsOn(setting->GetGameMusic());
         engine::Log::Info(std::string("ToggleMusic is ") + (t->isOn() ? "True" : "False"));
     }

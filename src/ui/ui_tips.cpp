@@ -1,5 +1,6 @@
 #include "ui/ui_tips.h"
 
+#include "engine/bind.h"
 #include "ads/ad_sdk.h"
 #include "core/data_user.h"
 #include "engine/log.h"
@@ -49,16 +50,12 @@ void UITipNoStars::WatchVideo() {
 
 void UITipRate::Init() {
     if (mStars.size() != 5) return;
-    engine::Ref<UITipRate> self(this);
     void (UITipRate::*handlers[5])(bool) = {&UITipRate::StarOne, &UITipRate::StarTow,
                                             &UITipRate::StarThree, &UITipRate::StarFour,
                                             &UITipRate::StarFive};
     for (int i = 0; i < 5; ++i) {
         if (!mStars[i]) continue;
-        auto handler = handlers[i];
-        mStars[i]->onValueChanged.push_back([self, handler](bool on) {
-            if (self) (self.Get()->*handler)(on);
-        });
+        mStars[i]->onValueChanged.push_back(engine::Bind(this, handlers[i]));
     }
     init = true;
 }
