@@ -19,92 +19,103 @@
 
 namespace app {
 
+namespace {
+
+// What a curious player taps through now and then.
+const std::vector<std::string> kTryContinueWhilePoor = {"UIContinue/BtnContinue", "UITipNoStars/BtnClose"};
+const std::vector<std::string> kHomeTour = {"UIHome/Content/BtnOption", "UIOption/BtnClose", "back",
+                                            "UIQuitWindow/BtnCancel", "UIHome/Content/BtnVideo",
+                                            "UITipVideoOpen/BtnOK"};
+const std::vector<std::string> kPauseTour = {"UIGame/BtnPause", "UIOption/BtnHowToPlay", "UITipGuide/BtnClose",
+                                             "UIOption/BtnContinue"};
+
+}  // namespace
+
 bool AutoPlayer::Tap(const std::string& name) {
     engine::GameObject* o = FindActiveByName(name);
     if (!o) return false;
     engine::Vec2 p = ScreenCentre(o);
     engine::Input::QueueDown(p);
     engine::Input::QueueUp(p);
-    mWaitUntil = engine::Time::time + 0.6;  // let the dialogs animate
     return true;
 }
 
-void AutoPlayer::Update() {
-    using engine::Input;
-    const double now = engine::Time::time;
-    if (mDragging) {
-        double t = (now - mDragStart) / 0.12;
-        if (t >= 1) {
-            Input::QueueMove(mTo);
-            Input::QueueUp(mTo);
-            mDragging = false;
-            ++turns;
-            mWaitUntil = now + 0.3;
-        } else {
-            Input::QueueMove(engine::Vec2::Lerp(mFrom, mTo, static_cast<float>(t)));
-        }
-        return;
-    }
-    if (now < mWaitUntil) return;
-    UIControl* root = UIControl::gUIControl.Get();
-    if (!root) return;
-    if (!mSteps.empty()) {
-        std::string step = mSteps.front();
-        mSteps.pop_front();
-        if (step == "back") {
-            Input::QueueKey(engine::Key::Back);
-            mWaitUntil = now + 0.6;
-        } else {
-            Tap(step);  // a step whose object is not there is skipped
-        }
-        return;
-    }
-    UIGame* game = root->uiGame.Get();
-    if (game && game->mScore) bestFloor = std::max(bestFloor, Utils::ParserInt(game->mScore->text, 0));
+void AutoPlayer::Start() { StartCoroutine(Play()); }
 
-    UIDialog* top = root->mCurrentTopDialog.Get();
-    if (dynamic_cast<UIContinue*>(top)) {
-        bool rich = DataUser::Instance()->GetDataUser().coins >= UIContinue::kContinueCost;
-        if (!rich && !mAskedWhilePoor) {
-            // Tries to continue anyway once, sees it cannot, and closes the tip.
-            mAskedWhilePoor = true;
-            mSteps = {"UIContinue/BtnContinue", "UITipNoStars/BtnClose"};
-            return;
-        }
-        if (rich ? Tap("UIContinue/BtnContinue") : Tap("UIContinue/BtnRetry")) runs += rich ? 0 : 1;
-        mAskedWhilePoor = false;
-        return;
+engine::Task AutoPlayer::Steps(std::vector<std::string> steps) {
+    for (const std::string& step : steps) {
+        if (step == "back")
+            engine::Input::QueueKey(engine::Key::Back);
+        else if (!Tap(step))
+            continue;
+        co_await engine::WaitForSeconds(0.6);  // let the dialogs animate
     }
-    if (dynamic_cast<UIFloatDialog*>(top)) {
-        // Anything else that popped up (a rating prompt, a tip): close it.
-        if (!Tap(top->gameObject()->Name() + "/BtnClose") && !Tap(top->gameObject()->Name() + "/BtnOK"))
-            Input::QueueKey(engine::Key::Back), mWaitUntil = now + 0.6;
-        return;
-    }
-    if (root->uiHome && root->uiHome->IsShow() && top == root->uiHome.Get()) {
-        if (!mHomeToured) {
-            mHomeToured = true;
-            mSteps = {"UIHome/Content/BtnOption", "UIOption/BtnClose", "back", "UIQuitWindow/BtnCancel",
-                      "UIHome/Content/BtnVideo", "UITipVideoOpen/BtnOK"};
-            return;
-        }
-        if (Tap("UIHome/Content/BtnPlay")) ++runs;
-        mHomeToured = false;
-        mWaitUntil = now + 1.2;
-        return;
-    }
-    if (!game || !game->IsShow() || top != game) return;
-    Player* player = game->mPlayer.Get();
-    if (!player || !player->CanAim() || !player->mBalls.empty() || !player->mRecycleBalls.empty()) return;
-    if (turns > 0 && turns % 12 == 0 && mLastTourTurn != turns) {
-        mLastTourTurn = turns;
-        mSteps = {"UIGame/BtnPause", "UIOption/BtnHowToPlay", "UITipGuide/BtnClose", "UIOption/BtnContinue"};
-        return;
-    }
-    Aim();
 }
 
-void AutoPlayer::Aim() {
+engine::Task AutoPlayer::Shoot(engine::Vec2 from, engine::Vec2 to) {
+    using engine::Input;
+    Input::QueueDown(from);
+    const double start = engine::Time::time;
+    for (;;) {
+        co_await engine::NextFrame();
+        double t = (engine::Time::time - start) / 0.12;
+        if (t >= 1) break;
+        Input::QueueMove(engine::Vec2::Lerp(from, to, static_cast<float>(t)));
+    }
+    Input::QueueMove(to);
+    Input::QueueUp(to);
+    ++turns;
+    co_await engine::WaitForSeconds(0.3);
+}
+
+engine::Task AutoPlayer::Play() {
+    bool toured = false;
+    int lastTourTurn = -1;
+    for (;;) {
+        co_await engine::NextFrame();
+        UIControl* root = UIControl::gUIControl.Get();
+        if (!root) continue;
+        UIGame* game = root->uiGame.Get();
+        if (game && game->mScore) bestFloor = std::max(bestFloor, Utils::ParserInt(game->mScore->text, 0));
+        UIDialog* top = root->mCurrentTopDialog.Get();
+
+        if (dynamic_cast<UIContinue*>(top)) {
+            if (DataUser::Instance()->GetDataUser().coins < UIContinue::kContinueCost) {
+                // Tries to continue anyway once, sees it cannot, closes the tip and retries.
+                co_await Steps(kTryContinueWhilePoor);
+                if (Tap("UIContinue/BtnRetry")) ++runs;
+            } else {
+                Tap("UIContinue/BtnContinue");
+            }
+            co_await engine::WaitForSeconds(0.6);
+        } else if (dynamic_cast<UIFloatDialog*>(top)) {
+            // Anything else that popped up (a rating prompt, a tip): close it.
+            const std::string name = top->gameObject()->Name();
+            if (!Tap(name + "/BtnClose") && !Tap(name + "/BtnOK")) engine::Input::QueueKey(engine::Key::Back);
+            co_await engine::WaitForSeconds(0.6);
+        } else if (root->uiHome && root->uiHome->IsShow() && top == root->uiHome.Get()) {
+            if (!toured) {
+                toured = true;
+                co_await Steps(kHomeTour);
+                continue;
+            }
+            if (Tap("UIHome/Content/BtnPlay")) ++runs;
+            toured = false;
+            co_await engine::WaitForSeconds(1.2);
+        } else if (game && game->IsShow() && top == game && game->mPlayer && game->mPlayer->CanAim()) {
+            if (turns > 0 && turns % 12 == 0 && lastTourTurn != turns) {
+                lastTourTurn = turns;
+                co_await Steps(kPauseTour);
+                continue;
+            }
+            engine::Vec2 from, to;
+            PickAim(from, to);
+            co_await Shoot(from, to);
+        }
+    }
+}
+
+void AutoPlayer::PickAim(engine::Vec2& from, engine::Vec2& to) const {
     UIGame* game = UIControl::gUIControl->uiGame.Get();
     Player* player = game->mPlayer.Get();
     engine::Vec2 gun = player->mGun->GetTransform().Position();
@@ -123,11 +134,8 @@ void AutoPlayer::Aim() {
     }
     angle = Player::ClampAngle(angle);
     float r = angle / 57.29578f;
-    mFrom = engine::Screen::CanvasToScreen(gun + engine::Vec2{0, 300});
-    mTo = mFrom + engine::Vec2{std::cos(r), std::sin(r)} * (200 * engine::Screen::Scale());
-    engine::Input::QueueDown(mFrom);
-    mDragging = true;
-    mDragStart = engine::Time::time;
+    from = engine::Screen::CanvasToScreen(gun + engine::Vec2{0, 300});
+    to = from + engine::Vec2{std::cos(r), std::sin(r)} * (200 * engine::Screen::Scale());
 }
 
 std::string AutoPlayer::Summary() const {

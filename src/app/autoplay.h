@@ -3,18 +3,19 @@
 // launcher may aim it drags towards a brick it picks, and when a run is lost it continues if
 // it has the coins, else retries. Now and then it looks around the way players do: the
 // options, the quit window, the video offer, the pause dialog and the guide. Kept across
-// scene loads.
-#include <deque>
+// scene loads; the whole of its play is one sequence.
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
+#include "engine/coroutine.h"
 #include "engine/math.h"
 
 namespace app {
 
 class AutoPlayer : public engine::Component {
 public:
-    void Update() override;
+    void Start() override;
     /// "autoplay: turns=T runs=R best_floor=F balls=B coins=C"
     std::string Summary() const;
 
@@ -23,17 +24,15 @@ public:
     int bestFloor = 0;
 
 private:
+    engine::Task Play();
+    /// Taps each name (or presses "back") in turn, letting the dialogs animate in between;
+    /// a name that is not on screen is skipped.
+    engine::Task Steps(std::vector<std::string> steps);
+    /// Presses, moves over 0.12 s and releases: one shot.
+    engine::Task Shoot(engine::Vec2 from, engine::Vec2 to);
+    /// Where to drag for a shot at a live brick, or in a random direction.
+    void PickAim(engine::Vec2& from, engine::Vec2& to) const;
     bool Tap(const std::string& name);
-    void Aim();
-    /// Taps (or "back") to make one after another, each after the last has settled.
-    std::deque<std::string> mSteps;
-    bool mHomeToured = false;
-    bool mAskedWhilePoor = false;
-    int mLastTourTurn = -1;
-    double mWaitUntil = 0;
-    bool mDragging = false;
-    engine::Vec2 mFrom, mTo;
-    double mDragStart = 0;
 };
 
 }  // namespace app
