@@ -195,6 +195,8 @@ engine::Task Player::EndOfVolley(Ref<NewBall> anchor, float anchorX) {
 }
 
 void Player::PauseGame() {
+    // Freezing twice would store the frozen zero as each ball's velocity: balls stopped for good.
+    if (mPause) return;
     mPause = true;
     for (auto& b : mShootedBalls)
         if (b) b->Freeze();

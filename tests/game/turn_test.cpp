@@ -141,9 +141,11 @@ TEST_F(TurnTest, SpeedUpMultipliesOnceAndPauseFreezesTheVolley) {
     Seconds(1);
     EXPECT_EQ(ball->transform().Position(), at);
     EXPECT_EQ(ThePlayer().mShootedBalls.size(), 2u) << "no ball leaves while paused";
+    ThePlayer().PauseGame();  // a second dialog over the game
     ThePlayer().ContinueGame();
     Seconds(0.5);
     EXPECT_NE(ball->transform().Position(), at);
+    EXPECT_NEAR(ball->Velocity().Length(), speed * 1.6f, 0.05f) << "the speed from before the pause";
     EXPECT_EQ(ThePlayer().mBalls.size(), 0u);
 }
 
