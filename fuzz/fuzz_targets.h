@@ -19,6 +19,8 @@ std::string UmengParam(std::string_view data);
 std::string StoredRecords(std::string_view data);
 /// The input-script grammar.
 std::string InputScript(std::string_view data);
+/// The emulated device's files: online parameters and installed packages.
+std::string DeviceFiles(std::string_view data);
 
 struct Target {
     const char* name;  // the folder name under fuzz/corpus and fuzz/regressions
@@ -28,7 +30,7 @@ struct Target {
 inline constexpr Target kTargets[] = {
     {"online_params", &OnlineParams}, {"parser_int", &ParserInt},
     {"umeng_param", &UmengParam},     {"stored_records", &StoredRecords},
-    {"input_script", &InputScript},
+    {"input_script", &InputScript},   {"device_files", &DeviceFiles},
 };
 
 }  // namespace fuzz
