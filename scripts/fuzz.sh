@@ -11,7 +11,8 @@ shift || true
 scripts/install-deps.sh
 
 out=build-fuzz
-CXX=clang++ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLLEY_FUZZ=ON >/dev/null
+cmake -S . -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLLEY_FUZZ=ON \
+  >/dev/null
 cmake --build "$out" -j "$(nproc)" --target fuzz_all
 
 targets=("$@")
