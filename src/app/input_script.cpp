@@ -1,5 +1,7 @@
 #include "app/input_script.h"
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/game_object.h"
@@ -26,6 +28,13 @@ engine::GameObject* Search(engine::GameObject* o, const std::string& name) {
     return nullptr;
 }
 
+// Pixels past float's range would turn into infinities that fling the finger off the screen.
+bool FitFloat(const std::vector<double>& v) {
+    for (double x : v)
+        if (std::fabs(x) > std::numeric_limits<float>::max()) return false;
+    return true;
+}
+
 }  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error) {
@@ -47,7 +56,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         try {
             size_t used = 0;
             c.at = std::stod(first, &used);
-            if (used != first.size() || c.at < 0) return fail("a time in seconds comes first");
+            if (used != first.size() || !std::isfinite(c.at) || c.at < 0)
+                return fail("a time in seconds comes first");
         } catch (...) {
             return fail("a time in seconds comes first");
         }
@@ -63,6 +73,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         std::vector<double> v;
         if (verb == "drag") {
             if (!numbers(4, v) || v.size() > 5) return fail("drag takes X1 Y1 X2 Y2 [DURATION]");
+            if (!FitFloat(v)) return fail("a number out of range");
             c.kind = ScriptCommand::Kind::Drag;
             c.a = {float(v[0]), float(v[1])};
             c.b = {float(v[2]), float(v[3])};
@@ -70,6 +81,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             if (c.duration < 0) return fail("a drag's duration is not negative");
         } else if (verb == "down" || verb == "move" || verb == "up") {
             if (!numbers(2, v) || v.size() != 2) return fail(verb + " takes X Y");
+            if (!FitFloat(v)) return fail("a number out of range");
             c.kind = verb == "down" ? ScriptCommand::Kind::Down
                      : verb == "move" ? ScriptCommand::Kind::Move
                                       : ScriptCommand::Kind::Up;
