@@ -1,6 +1,8 @@
-// Every stored record read from any text through the one text-to-record entry point,
-// engine::FromJsonText, exactly as the saved-data store reads them.
+// Every stored record read from any text exactly as the saved-data store reads them: records
+// member by member (engine::FromJsonTextByMember), plain numbers whole (engine::FromJsonText).
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "core/data_setting.h"
 #include "core/data_statistics.h"
@@ -14,10 +16,20 @@ namespace {
 // A text that does not load leaves the record as it was; one that loads saves to a text that
 // loads back to the same record.
 template <class T>
+bool Load(std::string_view text, T& value, std::string* error = nullptr) {
+    if constexpr (std::is_class_v<T>) {
+        std::vector<std::string> problems;
+        return engine::FromJsonTextByMember(text, value, problems, error);
+    } else {
+        return engine::FromJsonText(text, value, error);
+    }
+}
+
+template <class T>
 std::string CheckRecord(std::string_view text, const char* name) {
     T value{};
     const std::string fresh = engine::ToJsonText(value);
-    if (!engine::FromJsonText(text, value)) {
+    if (!Load(text, value)) {
         if (engine::ToJsonText(value) != fresh)
             return std::string(name) + ": a rejected text changed the record";
         return {};
@@ -25,7 +37,7 @@ std::string CheckRecord(std::string_view text, const char* name) {
     const std::string saved = engine::ToJsonText(value);
     T again{};
     std::string error;
-    if (!engine::FromJsonText(saved, again, &error))
+    if (!Load(std::string_view(saved), again, &error))
         return std::string(name) + ": its own saved text " + saved + " does not load: " + error;
     if (engine::ToJsonText(again) != saved)
         return std::string(name) + ": saved " + saved + ", loaded back as " +

@@ -1,6 +1,7 @@
 #include "game/board.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/game_save_data.h"
@@ -326,7 +327,7 @@ void Board::DestroyAllChild() {
 bool Board::ShowGuideOnce(const char* key) {
     GameSaveData& store = SaveStore();
     int shown = store.Load<int>(key);
-    store.Save(key, shown + 1);
+    if (shown < std::numeric_limits<int>::max()) store.Save(key, shown + 1);
     return shown == 0;
 }
 
