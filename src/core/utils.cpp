@@ -33,21 +33,22 @@ std::map<std::string, std::string> Utils::ParseUmengParam(const std::optional<st
         engine::Log::Error("Utils::ParseUmengParam umengStr == null");
         return result;
     }
-    std::string rest = *umengStr;
+    // One pass: a stray "}" before the next "{" is skipped, so the scan always moves on.
+    const std::string& text = *umengStr;
+    size_t pos = 0;
     for (;;) {
-        size_t open = rest.find('{');
-        size_t close = rest.find('}');
+        size_t open = text.find('{', pos);
+        size_t close = text.find('}', pos);
         if (open == std::string::npos || close == std::string::npos) break;
         if (close < open) {
-            // A stray "}" before the next "{": drop it so the scan always moves on.
-            rest.erase(close, 1);
+            pos = close + 1;
             continue;
         }
-        std::string piece = rest.substr(open + 1, close - open - 1);
+        std::string piece = text.substr(open + 1, close - open - 1);
         size_t eq = piece.find('=');
         if (eq != std::string::npos && piece.find('=', eq + 1) == std::string::npos)
             result[piece.substr(0, eq)] = piece.substr(eq + 1);  // a repeated key: the last wins
-        rest.erase(open, close - open + 1);
+        pos = close + 1;
     }
     return result;
 }
