@@ -57,9 +57,12 @@ Graphic* Button::Target() const {
 
 void Button::ApplyTint() {
     Graphic* g = Target();
+    if (!g) {  // a button without a picture has nothing to tint
+        RestoreTint();
+        return;
+    }
     if (mTinted.Get() != g) {
         RestoreTint();
-        if (!g) return;
         mTinted = g;
         mBase = mShown = g->color;
     }

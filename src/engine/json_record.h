@@ -123,6 +123,29 @@ void ReadMember(const Json& j, const char* name, T& out) {
     }
 }
 
+// nlohmann's parser recurses once per level, so a stored text of a few hundred thousand "["
+// would overflow the stack. Our records nest a few levels; anything past this is refused.
+inline constexpr int kMaxDepth = 64;
+
+inline bool TooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace record_detail
 
 /// The compact JSON text of anything nlohmann can write: 12, true, "text", records, vectors.
@@ -138,6 +161,10 @@ std::string ToJsonText(const T& value) {
 /// never throws.
 template <class T>
 bool FromJsonText(std::string_view text, T& out, std::string* error = nullptr) {
+    if (record_detail::TooDeep(text)) {
+        if (error) *error = "nested deeper than " + std::to_string(record_detail::kMaxDepth) + " levels";
+        return false;
+    }
     try {
         const Json j = Json::parse(text.begin(), text.end());
         T value = out;
@@ -158,6 +185,10 @@ template <class T>
 bool FromJsonTextByMember(std::string_view text, T& out, std::vector<std::string>& problems,
                           std::string* error = nullptr) {
     if (error) error->clear();
+    if (record_detail::TooDeep(text)) {
+        if (error) *error = "nested deeper than " + std::to_string(record_detail::kMaxDepth) + " levels";
+        return false;
+    }
     try {
         const Json j = Json::parse(text.begin(), text.end());
         if (j.is_null()) return false;

@@ -109,6 +109,21 @@ TEST(JsonRecordTest, RejectsBadTextAndLeavesTargetUnchanged) {
     }
 }
 
+TEST(JsonRecordTest, DeepNestingIsRefusedBeforeTheParserCanOverflowTheStack) {
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    std::vector<std::vector<int>> rows;
+    std::string error;
+    EXPECT_FALSE(FromJsonText(deep, rows, &error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos);
+    DataUserSave save;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(FromJsonTextByMember(R"({"boardList":)" + deep + "}", save, problems, &error));
+    // Brackets inside strings are text, not nesting.
+    std::string text = "\"" + std::string(1000, '[') + "\"";
+    std::string read;
+    EXPECT_TRUE(FromJsonText(text, read));
+}
+
 TEST(JsonRecordTest, ReadsPlainValuesStrictly) {
     int number = 0;
     EXPECT_TRUE(FromJsonText("-12", number));
