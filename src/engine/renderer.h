@@ -38,7 +38,7 @@ public:
 
     /// Inside the canvas, and outside it (the letterbox bars).
     Color background = Color::Rgb255(24, 28, 48);
-    Color letterbox = Color::Rgb255(8, 8, 12);
+    Color letterbox = Color::Rgb255(0, 0, 0);
 
     /// Clears, draws the loaded scenes and presents.
     void DrawScene();
@@ -72,6 +72,7 @@ public:
 
 private:
     void BeginFrame();
+    void SetBlend(bool blend);
     void DrawTree(GameObject& object);
     Vec2 ToPixels(Vec2 canvas) const;
     bool OffScreen(const std::array<Vec2, 4>& pixels) const;
@@ -79,6 +80,7 @@ private:
     SDL_Renderer* mSdl;
     bool mSoftware = false;
     bool mPresented = false;
+    bool mBlend = true;
     int mWidth = 0, mHeight = 0;
     float mScale = 1;
     Vec2 mOffset;

@@ -93,27 +93,11 @@ void Text::Draw(Renderer& renderer) {
     float unitsPerTexel = fontSize / pixelSize;
     int wrapPixels = wrap ? std::max(1, int(r.w / unitsPerTexel)) : 0;
 
-    if (!mCache.texture || mCache.text != text || mCache.pixelSize != pixelSize ||
-        mCache.wrapPixels != wrapPixels || mCache.bold != bold || mCache.align != horizontalAlign) {
-        TTF_Font* font = GetFont(bold, pixelSize);
-        if (!font) return;
-        TTF_SetFontWrappedAlign(
-            font, horizontalAlign == HorizontalAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                  : horizontalAlign == HorizontalAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                              : TTF_WRAPPED_ALIGN_CENTER);
-        // White glyphs: the colour is a tint, so changing it costs nothing.
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
-                                                        Uint32(wrapPixels));
-        if (!s) {
-            Log::Warning(std::string("Text: cannot render: ") + TTF_GetError());
-            mCache = {};
-            return;
-        }
-        mCache = {text, pixelSize, wrapPixels, bold, horizontalAlign, Texture::Adopt(s)};
-        if (!mCache.texture) return;
-    }
-
-    Texture& t = *mCache.texture;
+    const Rendered* cache = Find(pixelSize, wrapPixels);
+    if (!cache) return;
+    Texture& t = *cache->texture;
+    // A larger render is drawn at the size the exact one would have.
+    unitsPerTexel = fontSize / cache->pixelSize;
     Rect box{0, 0, t.Width() * unitsPerTexel, t.Height() * unitsPerTexel};
     switch (horizontalAlign) {
         case HorizontalAlign::Left: box.x = r.x; break;
@@ -126,6 +110,47 @@ void Text::Draw(Renderer& renderer) {
         case VerticalAlign::Bottom: box.y = r.y; break;
     }
     renderer.DrawTexture(t, {0, 0, float(t.Width()), float(t.Height())}, WorldQuad(box), color);
+}
+
+const Text::Rendered* Text::Find(int pixelSize, int wrapPixels) {
+    constexpr float kRoom = 1.3f;  // how much larger a render may be than the size drawn
+    auto matches = [&](const Rendered& r) {
+        return r.texture && r.text == text && r.bold == bold && r.align == horizontalAlign;
+    };
+    const bool steady = pixelSize == mLastPixelSize;
+    mLastPixelSize = pixelSize;
+    // Exact first, so text at rest stays pixel for pixel what it was.
+    for (const Rendered& r : mCache)
+        if (matches(r) && r.pixelSize == pixelSize && r.wrapPixels == wrapPixels) return &r;
+    if (!steady && !wrap)
+        for (const Rendered& r : mCache)
+            if (matches(r) && r.pixelSize > pixelSize && r.pixelSize <= pixelSize * kRoom) return &r;
+
+    // A new string, or a size that holds still, is rendered exactly; a size on the move is
+    // rendered with room to grow into the second slot.
+    int slot = 0;
+    int size = pixelSize;
+    if (!matches(mCache[0])) {
+        mCache[1] = {};
+    } else if (!steady && !wrap) {
+        slot = 1;
+        size = std::min(kMaxPixelSize, int(std::ceil(pixelSize * kRoom)));
+    }
+    TTF_Font* font = GetFont(bold, size);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, horizontalAlign == HorizontalAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : horizontalAlign == HorizontalAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                              : TTF_WRAPPED_ALIGN_CENTER);
+    // White glyphs: the colour is a tint, so changing it costs nothing.
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, Uint32(wrapPixels));
+    if (!s) {
+        Log::Warning(std::string("Text: cannot render: ") + TTF_GetError());
+        mCache[slot] = {};
+        return nullptr;
+    }
+    mCache[slot] = {text, size, wrapPixels, bold, horizontalAlign, Texture::Adopt(s)};
+    return mCache[slot].texture ? &mCache[slot] : nullptr;
 }
 
 Vec2 Text::PreferredSize() const {

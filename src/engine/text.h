@@ -1,6 +1,7 @@
 #pragma once
 // Text drawn with SDL_ttf inside its rect transform. Glyphs are rendered at the size they take
-// on screen, so text stays crisp at any window size and while its scale is animated.
+// on screen, so text stays crisp at any window size; while its scale animates a slightly larger
+// render is scaled instead of rendering every frame.
 #include <memory>
 #include <string>
 
@@ -36,7 +37,11 @@ private:
         HorizontalAlign align = HorizontalAlign::Center;
         std::shared_ptr<Texture> texture;
     };
-    Rendered mCache;
+    /// The texture for this pixel size: an exact render, or one a little larger that is scaled
+    /// down while the size animates (a pulse then renders twice, not once a frame).
+    const Rendered* Find(int pixelSize, int wrapPixels);
+    Rendered mCache[2];  // the size at rest, and the last render made with room to grow
+    int mLastPixelSize = 0;
 };
 
 /// The fonts Text draws with, opened once per pixel size.
