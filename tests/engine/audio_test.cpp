@@ -1,5 +1,7 @@
 #include "engine/audio.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -131,6 +133,17 @@ TEST_F(AudioTest, EveryPackagedSoundDecodesOnceWithItsLength) {
         EXPECT_LE(clip->Length(), c.maxSeconds);
         EXPECT_EQ(Clip(c.file), clip);  // cached
     }
+}
+
+// Headless runs never start SDL's audio (its device thread costs a tenth of a second at exit).
+TEST_F(AudioTest, SilentBackendOpensNoAudioDevice) {
+    Audio::Init(true);
+    AudioSource* s = Source("Sound", "game_lose.ogg");
+    s->Play();
+    s->PlayOneShot(Clip("btn_click.mp3"));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(Audio::Plays().size(), 2u);
+    EXPECT_TRUE(s->IsPlaying());
 }
 
 TEST_F(AudioTest, UnreadableClipsAndUrlsGiveNullWithAReason) {
