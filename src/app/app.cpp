@@ -73,6 +73,9 @@ int Run(const Options& o) {
     auto store = engine::PrefStore::Open(dataDir + "/prefs.sqlite3", &storeError);
     if (!store) return Fail("cannot open the preference store in " + dataDir + ": " + storeError);
     if (o.dumpPrefs) return DumpPrefs(*store);
+    // Start-up writes its records (settings, a first launch's defaults) as one commit: one
+    // sync instead of one per record. Committed once the main scene has run a whole frame.
+    store->BeginBatch();
     engine::InstallPrefs(std::move(store));
 
     // The full log goes to the files; the terminal gets warnings and errors.
@@ -132,7 +135,12 @@ int Run(const Options& o) {
     auto last = Clock::now();
     auto deadline = last;
     int64_t frames = 0;
+    auto endStartupBatch = [] {
+        if (engine::Prefs() && engine::Prefs()->InBatch()) engine::Prefs()->CommitBatch();
+    };
     while (!engine::Engine::QuitRequested() && (!o.frames || frames < *o.frames)) {
+        engine::Scene* scene = engine::SceneManager::ActiveScene();
+        const bool mainSceneRunning = scene && scene->Name() == "MainScene";
         display->PollEvents();
         engine::Time::realtimeSinceStartup = std::chrono::duration<double>(Clock::now() - started).count();
         if (o.headless) {
@@ -154,7 +162,9 @@ int Run(const Options& o) {
                 deadline = after;
         }
         ++frames;
+        if (mainSceneRunning) endStartupBatch();
     }
+    endStartupBatch();
 
     if (!o.screenshot.empty()) {
         if (o.headless) display->DrawFrame();
