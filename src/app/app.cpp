@@ -8,6 +8,7 @@
 
 #include "app/app_settings.h"
 #include "app/autoplay.h"
+#include "app/fps_meter.h"
 #include "app/input_script.h"
 #include "app/scene_dump.h"
 #include "app/scenes.h"
@@ -128,8 +129,13 @@ int Run(const Options& o) {
     engine::Log::Info("Start-up took " +
                       std::to_string(std::chrono::duration<double>(Clock::now() - started).count()) + " s");
 
-    // Headless runs draw only when a picture is wanted: the frame loop costs no rendering.
-    if (!o.headless) engine::Engine::SetDraw([d = display.get()] { d->DrawFrame(); });
+    // Headless runs draw only when a picture is wanted, so the frame loop costs no rendering;
+    // with --print-fps they draw every frame, so the rate is that of drawn frames.
+    if (!o.headless || o.printFps) engine::Engine::SetDraw([d = display.get()] { d->DrawFrame(); });
+    FpsMeter fps([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
 
     const double frameSeconds = 1.0 / 60.0;
     auto last = Clock::now();
@@ -141,15 +147,24 @@ int Run(const Options& o) {
     while (!engine::Engine::QuitRequested() && (!o.frames || frames < *o.frames)) {
         engine::Scene* scene = engine::SceneManager::ActiveScene();
         const bool mainSceneRunning = scene && scene->Name() == "MainScene";
+        const auto frameStart = Clock::now();
         display->PollEvents();
         engine::Time::realtimeSinceStartup = std::chrono::duration<double>(Clock::now() - started).count();
         if (o.headless) {
             engine::Engine::Frame(static_cast<float>(frameSeconds));
+            if (o.printFps) {
+                auto done = Clock::now();
+                fps.FrameDone(done - frameStart, done);
+            }
         } else {
             auto now = Clock::now();
             double dt = std::chrono::duration<double>(now - last).count();
             last = now;
             engine::Engine::Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt));
+            if (o.printFps) {
+                auto done = Clock::now();
+                fps.FrameDone(done - frameStart, done);
+            }
             // Frames keep to a steady beat of the target rate; a late frame restarts the beat
             // rather than rushing to catch up.
             auto step = std::chrono::duration_cast<Clock::duration>(
