@@ -66,6 +66,10 @@ public:
             sdl = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!sdl) return false;
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl, &info);
+        Log::Info(std::string("Display: renderer ") + (info.name ? info.name : "?") +
+                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
         mRenderer = std::make_unique<Renderer>(sdl);
         UpdateScreenSize();
         return true;
