@@ -160,7 +160,8 @@ bool Renderer::SavePng(const std::string& path) {
     return ok;
 }
 
-void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, Color tint) {
+void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, Color tint,
+                           bool still) {
     if (tint.a <= 0 || texels.w <= 0 || texels.h <= 0) return;
     std::array<Vec2, 4> p;
     for (int i = 0; i < 4; ++i) p[i] = ToPixels(corners[i]);
@@ -175,7 +176,7 @@ void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, C
     SDL_FRect dst;
     const bool upright = UprightRect(p, dst);
     if (upright && (dst.w <= 0 || dst.h <= 0)) return;
-    if (upright && mSoftware && c.a == 255) {
+    if (upright && mSoftware && c.a == 255 && still) {
         // Software copies are fastest 1:1 and untinted: draw a copy scaled and tinted once.
         const int w = int(dst.w), h = int(dst.h);
         const bool plain = w == src.w && h == src.h && c.r == 255 && c.g == 255 && c.b == 255;
@@ -190,7 +191,11 @@ void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, C
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     if (upright) {
+        // SDL's filtered software stretch makes two temporary surfaces per copy.
+        const bool fast = mSoftware && !still && texture.Smooth() && (int(dst.w) != src.w || int(dst.h) != src.h);
+        if (fast) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         SDL_RenderCopyF(mSdl, t, &src, &dst);
+        if (fast) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         return;
     }
     Vec2 u = p[1] - p[0], v = p[3] - p[0];
@@ -221,7 +226,7 @@ void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, C
 }
 
 void Renderer::DrawNineSlice(Texture& texture, Rect texels, float borderTexels, const Quad& corners,
-                             Vec2 size, float borderUnits, Color tint, bool solidMiddle) {
+                             Vec2 size, float borderUnits, Color tint, bool solidMiddle, bool still) {
     if (size.x <= 0 || size.y <= 0) return;
     float bt = std::min({borderTexels, texels.w / 2, texels.h / 2});
     float bu = std::min({borderUnits, size.x / 2, size.y / 2});
@@ -241,7 +246,7 @@ void Renderer::DrawNineSlice(Texture& texture, Rect texels, float borderTexels, 
                 continue;
             }
             Rect src{tx[i], ty[j], tx[i + 1] - tx[i], ty[j + 1] - ty[j]};
-            DrawTexture(texture, src, slice, tint);
+            DrawTexture(texture, src, slice, tint, still);
         }
 }
 

@@ -53,13 +53,16 @@ public:
 
     // Drawing in canvas units, for the graphics. Draws wholly off the output are skipped.
 
-    /// texels is the part of the texture to draw (y up), corners where it lands.
-    void DrawTexture(Texture& texture, Rect texels, const Quad& corners, Color tint);
+    /// texels is the part of the texture to draw (y up), corners where it lands. still: drawn
+    /// at this size frame after frame; a size that animates (still false) is drawn in software
+    /// without filtering, which is many times cheaper and unseen while it moves.
+    void DrawTexture(Texture& texture, Rect texels, const Quad& corners, Color tint,
+                     bool still = true);
     /// A nine-slice: corners of border texels keep their size (borderUnits, in the quad's
     /// local units, for a quad of localSize) while the edges and middle stretch.
     void DrawNineSlice(Texture& texture, Rect texels, float borderTexels, const Quad& corners,
                        Vec2 localSize, float borderUnits, Color tint,
-                       bool solidMiddle = false);
+                       bool solidMiddle = false, bool still = true);
     void FillQuad(const Quad& corners, Color color);
 
     /// Output pixels per canvas unit (the letterbox scale).

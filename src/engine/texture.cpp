@@ -158,7 +158,7 @@ SDL_Texture* Texture::Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w
                               const SDL_Color& tint) {
     // Pictures drawn larger than this are few; they are not worth the memory.
     constexpr int kMaxPixels = 512 * 512;
-    constexpr size_t kMaxVariants = 8;
+    constexpr size_t kMaxVariants = 12;
     static uint64_t clock = 0;
     if (w <= 0 || h <= 0 || w * h > kMaxPixels || src.w <= 0 || src.h <= 0) return nullptr;
     const uint32_t key = uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b;
@@ -168,7 +168,6 @@ SDL_Texture* Texture::Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w
             v.lastUse = ++clock;
             return v.texture;
         }
-
     SDL_Surface* region = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* made = nullptr;
@@ -204,7 +203,6 @@ SDL_Texture* Texture::Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w
     SDL_FreeSurface(region);
     SDL_FreeSurface(out);
     if (!made) return nullptr;
-
     std::erase_if(mVariants, [&](const VariantCopy& v) {
         bool stale = v.renderer == renderer && v.version != mVersion;
         if (stale) SDL_DestroyTexture(v.texture);
