@@ -109,6 +109,16 @@ std::shared_ptr<engine::Texture> Hand() {
     return c.ToTexture();
 }
 
+std::shared_ptr<engine::Texture> Fingertip() {
+    // A fingertip pressing: the drag hint's hand.
+    Canvas c(64, 64);
+    c.Glow(Shapes::Circle({26, 26}, 14), 10, Color{1, 1, 1, 0.35f});
+    c.FillLine({26, 26}, {46, 58}, 20, Rgb(0xf2c9a0));
+    c.FillCircle({26, 26}, 12, Rgb(0xf7d6b5));
+    c.Stroke(Shapes::Circle({26, 26}, 12), 2, Rgb(0xc99a74));
+    return c.ToTexture();
+}
+
 std::shared_ptr<engine::Texture> Star(bool filled) {
     Canvas c(80, 80);
     std::vector<Vec2> pts;
@@ -153,6 +163,7 @@ const std::vector<Entry>& Entries() {
         {"launcher", Launcher},
         {"spark", Spark},
         {"howto", Hand},
+        {"hand", Fingertip},
         {"star_on", [] { return Star(true); }},
         {"star_off", [] { return Star(false); }},
         {"gift", Gift},

@@ -1,4 +1,5 @@
 #include "app/scenes.h"
+#include "app/warning_flash.h"
 #include "app/ui_builder.h"
 #include "engine/particle_system.h"
 #include "engine/physics.h"
@@ -51,6 +52,8 @@ void Burst(GameObject& root, engine::Color color, int count, float size) {
     ps->endSize = 3;
     ps->lifetime = 0.55f;
     ps->sprite = engine::Sprite(engine::Textures::Get("spark"));
+    // The field's frame on the canvas, less a margin for the spark's size: debris stays in it.
+    ps->bounds = {14, 170, 692, 920};
 }
 
 }  // namespace
@@ -60,6 +63,12 @@ void RegisterGameTemplates() {
         Cell(root, kLayerBrick);
         auto* brick = root.AddComponent<NewBrick>();
         brick->mFace = Face(&root, "Face", "brick", {94, 94});
+        // On the warning floor the whole brick flashes red.
+        engine::SpriteRenderer* red = Face(&root, "Warning", "brick", {94, 94});
+        red->color = {0.95f, 0.16f, 0.2f, 0};
+        red->gameObject()->AddComponent<WarningFlash>()->face = red;
+        red->gameObject()->SetActive(false);
+        brick->mWarning = red->gameObject();
         engine::Text* rank = ui::Label(&root, "Rank", "1", {0.5f, 0.5f}, {0, 0}, {96, 96}, 40,
                                        ui::colors::kText, true);
         brick->mRankText = rank;

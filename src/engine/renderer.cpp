@@ -72,6 +72,10 @@ Vec2 Renderer::ToPixels(Vec2 canvas) const {
 }
 
 bool Renderer::OffScreen(const std::array<Vec2, 4>& p) const {
+    // A quad squashed to a line or a point (a scale of 0) covers nothing; SDL's software
+    // triangles would still light a pixel.
+    const Vec2 u = p[1] - p[0], v = p[3] - p[0];
+    if (std::abs(u.x * v.y - u.y * v.x) < 0.25f) return true;
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& v : p) {
         x0 = std::min(x0, v.x);
