@@ -122,6 +122,23 @@ TEST_F(RenderTest, SavedPngKeepsTheCanvasUpTheRightWayAndLetterboxed) {
     std::filesystem::remove(path);
 }
 
+// A button parked beside the canvas (a slide-in waiting off screen) must not show in the bars,
+// nor may a quad squashed to nothing light a pixel.
+TEST_F(RenderTest, NothingReachesTheBarsAndSquashedQuadsDrawNothing) {
+    Fill(Box("ParkedLeft", {-60, 640}, {200, 90}), kRed);
+    Fill(Box("ParkedRight", {800, 640}, {200, 90}), kRed);
+    GameObject* banner = Box("Banner", {360, 900}, {560, 130});
+    Fill(banner, kGreen)->cornerRadius = 30;
+    banner->GetTransform().localScale = {0, 0};
+    Frames(1);
+    PixelBuffer p = Draw();
+    const Color black{0, 0, 0, 1};
+    for (int y : {300, 320, 340})
+        for (int x : {0, 10, 19, 380, 390, 399}) EXPECT_TRUE(Is(p.At(x, y), black)) << x << ", " << y;
+    EXPECT_TRUE(Is(At(p, {20, 640}), kRed));  // the part inside the canvas is drawn
+    EXPECT_EQ(InkIn(p, 0, 400, kWidth, kHeight).count, 0);
+}
+
 TEST_F(RenderTest, DrawOrderFollowsTheTreeAndSkipsWhatIsHidden) {
     GameObject* parent = Box("Parent", {360, 640}, {400, 400});
     Fill(parent, kRed);
