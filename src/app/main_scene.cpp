@@ -171,17 +171,17 @@ UIGame* BuildGame(GameObject* canvas) {
 
     // In the band between the dead line and the launcher, where no brick or pick-up can be;
     // the hand drags up, over and over.
-    GameObject* hint = Rect(root, "DragGuide", {0.5f, 0}, {0, 222}, {680, 60});
+    GameObject* hint = Rect(root, "DragGuide", {0.5f, 0}, {0, 226}, {680, 52});
     GameObject* hintContent = Stretch(hint, "Content");
     auto* keepOff = hint->AddComponent<DragHint>();
     keepOff->content = hintContent;
     keepOff->top = kFieldY + 5;  // the dead line
-    Label(hintContent, "Text", "Drag to aim, release to shoot", {0.5f, 0.5f}, {-30, 0}, {560, 40}, 26, colors::kText);
-    auto* hand = Picture(hintContent, "Hand", "hand", {0.5f, 0.5f}, {270, -12}, {44, 44}, {1, 1, 1, 0.9f});
+    Label(hintContent, "Text", "Drag to aim, release to shoot", {0.5f, 0.5f}, {-30, 0}, {560, 30}, 26, colors::kText);
+    auto* hand = Picture(hintContent, "Hand", "hand", {0.5f, 0.5f}, {270, -8}, {36, 36}, {1, 1, 1, 0.9f});
     auto* handDrag = hand->gameObject()->AddComponent<TweenAnimation>();
     handDrag->property = engine::TweenProperty::AnchoredPosition;
-    handDrag->from = Vec2{270, -14};
-    handDrag->to = {250, 14};
+    handDrag->from = Vec2{270, -8};
+    handDrag->to = {250, 8};
     handDrag->duration = 0.9f;
     handDrag->ease = engine::Ease::InOutQuad;
     handDrag->loops = -1;

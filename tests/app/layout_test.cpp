@@ -1,0 +1,61 @@
+// Layout rules of the game screen that no single template shows: what must never overlap.
+#include <gtest/gtest.h>
+
+#include "engine/tween_animation.h"
+#include "support/main_scene_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+using engine::Vec2;
+
+// The object's rect on the canvas (unrotated objects only).
+Rect CanvasRect(const GameObject& o) {
+    const engine::Transform& t = o.GetTransform();
+    Rect local = t.LocalRect();
+    Vec2 a = t.LocalToWorld({local.x, local.y}), b = t.LocalToWorld({local.x + local.w, local.y + local.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool Overlap(Rect a, Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+struct LayoutTest : MainSceneTest {};
+
+TEST_F(LayoutTest, SpeedUpButtonNeverMeetsTheBallCountWhereverTheLauncherStands) {
+    LoadMain();
+    StartRun();
+    GameObject* speed = Game().gameObject()->Find("BtnSpeedUp");
+    ASSERT_TRUE(speed);
+    auto* slide = speed->GetComponent<engine::TweenAnimation>();
+    speed->GetTransform().SetAnchoredPosition(slide->to);  // slid in
+    ThePlayer().mBallsNumText->text = "x999";
+    engine::Transform& launcher = ThePlayer().transform();
+    for (float x : {-50.f, 150.f, 300.f, 450.f, 600.f, 650.f}) {
+        SCOPED_TRACE(x);
+        launcher.SetAnchoredPosition({x, launcher.AnchoredPosition().y});
+        EXPECT_FALSE(Overlap(CanvasRect(*speed), CanvasRect(*ThePlayer().mBallsNumText->gameObject())));
+    }
+}
+
+TEST_F(LayoutTest, DragHintSitsBetweenTheDeadLineAndTheLauncher) {
+    LoadMain();
+    StartRun();
+    GameObject* hint = Game().mDragGuide.Get();
+    ASSERT_TRUE(hint && hint->ActiveInHierarchy());
+    GameObject* dead = Game().gameObject()->Find("Field/DeadLine");
+    ASSERT_TRUE(dead);
+    Rect band = CanvasRect(*hint);
+    EXPECT_LE(band.y + band.h, dead->GetTransform().Position().y);  // no brick rests below the line
+    const float launcherTop = ThePlayer().transform().Position().y + app::kBallRadius + 4;
+    EXPECT_GE(band.y, launcherTop);
+    for (auto& part : hint->Children()[0]->Children()) {  // the text and the hand, in the band
+        Rect r = CanvasRect(*part);
+        EXPECT_GE(r.y, band.y - 0.5f) << part->Name();
+        EXPECT_LE(r.y + r.h, band.y + band.h + 0.5f) << part->Name();
+    }
+}
+
+}  // namespace
