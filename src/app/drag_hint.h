@@ -9,6 +9,8 @@ namespace app {
 class DragHint : public engine::Component {
 public:
     engine::Ref<engine::GameObject> content;
+    /// The object the board's bricks and pick-ups are children of.
+    engine::Ref<engine::GameObject> board;
     /// Canvas height of the band's top edge.
     float top = 255;
 

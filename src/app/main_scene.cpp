@@ -175,6 +175,7 @@ UIGame* BuildGame(GameObject* canvas) {
     GameObject* hintContent = Stretch(hint, "Content");
     auto* keepOff = hint->AddComponent<DragHint>();
     keepOff->content = hintContent;
+    keepOff->board = boardObject;
     keepOff->top = kFieldY + 5;  // the dead line
     Label(hintContent, "Text", "Drag to aim, release to shoot", {0.5f, 0.5f}, {-30, 0}, {560, 30}, 26, colors::kText);
     auto* hand = Picture(hintContent, "Hand", "hand", {0.5f, 0.5f}, {270, -8}, {36, 36}, {1, 1, 1, 0.9f});
