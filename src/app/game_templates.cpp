@@ -1,3 +1,4 @@
+#include "app/art.h"
 #include "app/scenes.h"
 #include "app/warning_flash.h"
 #include "app/ui_builder.h"
@@ -103,10 +104,14 @@ void RegisterGameTemplates() {
         ball->mRigibody = body;
         auto* circle = root.AddComponent<engine::CircleCollider2D>();
         circle->radius = kBallRadius;
-        ball->mDefaultSprit = engine::Sprite(engine::Textures::Get("ball"));
-        ball->mDoubleLifeSprit = engine::Sprite(engine::Textures::Get("ball_double"));
-        ball->mFakerSprit = engine::Sprite(engine::Textures::Get("ball_faker"));
-        ball->mFace = Face(&root, "Face", "ball", {2 * kBallRadius + 8, 2 * kBallRadius + 8});
+        // One texture for the three looks, so drawing a mixed volley never switches textures.
+        auto atlas = engine::Textures::Get("balls");
+        auto look = [&](int i) { return engine::Sprite(atlas, {float(i * kBallCell + 1), 0, 48, 48}); };
+        ball->mDefaultSprit = look(0);
+        ball->mDoubleLifeSprit = look(1);
+        ball->mFakerSprit = look(2);
+        ball->mFace = Face(&root, "Face", "balls", {2 * kBallRadius + 8, 2 * kBallRadius + 8});
+        ball->mFace->sprite = ball->mDefaultSprit;
     });
     engine::Templates::Register("Prefabs/ef_hit_blockbreak", [](GameObject& root) {
         Burst(root, {1, 1, 1, 1}, 16, 20);
