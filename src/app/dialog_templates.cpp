@@ -135,7 +135,7 @@ void QuitTemplate() {
         UIQuitWindow* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 420});
         Label(panel, "Title", "Leave Volley?", {0.5f, 1}, {0, -75}, {520, 70}, 48, colors::kText, true);
-        auto* text = Label(panel, "Message", "Volley goes to the background. Your run is saved: come back and play on.",
+        auto* text = Label(panel, "Message", "Volley goes to the background with everything saved. Come back any time.",
                            {0.5f, 1}, {0, -175}, {500, 110}, 30, colors::kMuted);
         text->wrap = true;
         Ref<UIQuitWindow> d(dialog);
