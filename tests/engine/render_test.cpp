@@ -325,6 +325,24 @@ TEST_F(RenderTest, ParticleBurstTakesItsColourFallsAndCleansUp) {
     EXPECT_FALSE(ref);
 }
 
+// Debris of a brick broken at the field's edge stays in the field.
+TEST_F(RenderTest, ParticlesLeavingTheirBoundsAreGone) {
+    Random::Seed(5);
+    GameObject* o = GameObject::Create("Burst");
+    o->GetTransform().localPosition = {100, 640};
+    auto* burst = o->AddComponent<ParticleSystem>();
+    burst->playOnEnable = false;
+    burst->gravity = 0;
+    burst->speedMin = burst->speedMax = 600;
+    burst->lifetime = 2;
+    burst->bounds = {60, 300, 600, 700};  // its left edge 40 units from the burst
+    burst->Play();
+    Frames(12);  // 120 units out: every particle that flew left is past the edge
+    EXPECT_GT(burst->AliveCount(), 0);
+    EXPECT_LT(burst->AliveCount(), burst->count);
+    EXPECT_EQ(InkIn(Draw(), 0, 0, 20 + 60 / 2 - 6, kHeight).count, 0);  // nothing left of the edge
+}
+
 TEST_F(RenderTest, TexturesAreMadeInCodeWithSoftEdgesAndFailLoudlyFromFiles) {
     auto t = Texture::Create(3, 2, [](int x, int y) { return Color{x / 2.f, float(y), 0, 1}; });
     EXPECT_TRUE(Is(t->GetPixel(0, 0), {0, 0, 0, 1}));  // bottom-left
