@@ -1,7 +1,10 @@
 // Layout rules of the game screen that no single template shows: what must never overlap.
 #include <gtest/gtest.h>
 
+#include "app/warning_flash.h"
+#include "core/data_user.h"
 #include "engine/tween_animation.h"
+#include "game/new_brick.h"
 #include "support/main_scene_fixture.h"
 
 namespace {
@@ -56,6 +59,32 @@ TEST_F(LayoutTest, DragHintSitsBetweenTheDeadLineAndTheLauncher) {
         EXPECT_GE(r.y, band.y - 0.5f) << part->Name();
         EXPECT_LE(r.y + r.h, band.y + band.h + 0.5f) << part->Name();
     }
+}
+
+// The floor above the dead line warns: the whole brick flashes red, not only its number.
+TEST_F(LayoutTest, BricksOnTheWarningFloorFlashRed) {
+    BoardRows rows(6, std::vector<int>(7, 0));
+    rows[0] = {1, 0, 1, 0, 1, 0, 1};
+    DataUser::Instance()->dataUserSave.boardList = std::make_shared<BoardRows>(rows);
+    LoadMain();
+    StartRun();
+    Volley(90);
+    int warned = 0;
+    for (auto& row : TheBoard().mBrickList)
+        for (auto& brick : row) {
+            if (!brick || brick->mRow != 0) continue;
+            ASSERT_TRUE(brick->mWarning);
+            auto* flash = brick->mWarning->GetComponent<app::WarningFlash>();
+            ASSERT_TRUE(flash && flash->face);
+            EXPECT_TRUE(brick->mWarning->ActiveInHierarchy());
+            float a0 = flash->face->color.a;
+            Seconds(0.3);
+            EXPECT_GT(std::abs(flash->face->color.a - a0), 0.2f);  // it flashes
+            EXPECT_GT(flash->face->color.r, 0.8f);
+            EXPECT_LT(flash->face->color.g, 0.3f);
+            ++warned;
+        }
+    EXPECT_GT(warned, 0);
 }
 
 }  // namespace
