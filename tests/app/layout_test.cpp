@@ -5,6 +5,8 @@
 #include "core/data_user.h"
 #include "engine/tween_animation.h"
 #include "game/new_brick.h"
+#include "ui/ui_continue.h"
+#include "ui/ui_option.h"
 #include "support/main_scene_fixture.h"
 
 namespace {
@@ -59,6 +61,40 @@ TEST_F(LayoutTest, DragHintSitsBetweenTheDeadLineAndTheLauncher) {
         EXPECT_GE(r.y, band.y - 0.5f) << part->Name();
         EXPECT_LE(r.y + r.h, band.y + band.h + 0.5f) << part->Name();
     }
+}
+
+// Panels end below what they show: the options state hides the pause buttons and is shorter.
+TEST_F(LayoutTest, OptionPanelFitsItsButtonsAndContinueShowsTheCoins) {
+    LoadMain();
+    auto panelRect = [&] {
+        GameObject* panel = Root().uiOption->gameObject()->Find("Panel");
+        return CanvasRect(*panel);
+    };
+    Root().ShowOption();
+    Seconds(0.5);
+    Rect option = panelRect();
+    Rect howTo = CanvasRect(*Root().uiOption->gameObject()->Find("BtnHowToPlay"));
+    EXPECT_LT(option.y, howTo.y);
+    EXPECT_LT(howTo.y - option.y, 100);  // no empty half-panel under the last button
+    Root().uiOption->Close(false);
+    Frames(2);
+
+    StartRun();
+    Root().ShowPause();
+    Seconds(0.5);
+    Rect pause = panelRect();
+    Rect giveUp = CanvasRect(*Root().uiOption->gameObject()->Find("BtnBackHome"));
+    EXPECT_GT(pause.h, option.h);
+    EXPECT_LT(pause.y, giveUp.y);
+    Root().uiOption->Close(false);
+    Frames(2);
+
+    DataUser::Instance()->AddCoins(12);
+    Root().ShowContinue();
+    Seconds(0.5);
+    GameObject* have = Root().uiContinue->gameObject()->Find("HaveCoins");
+    ASSERT_TRUE(have);
+    EXPECT_EQ(have->GetComponent<engine::Text>()->text, "You have 12");
 }
 
 // The floor above the dead line warns: the whole brick flashes red, not only its number.
