@@ -1,7 +1,11 @@
 // Layout rules of the game screen that no single template shows: what must never overlap.
 #include <gtest/gtest.h>
 
+#include "app/ui_builder.h"
 #include "app/warning_flash.h"
+#include "engine/display.h"
+#include "engine/renderer.h"
+#include "engine/screen.h"
 #include "core/data_user.h"
 #include "engine/tween_animation.h"
 #include "game/new_brick.h"
@@ -95,6 +99,36 @@ TEST_F(LayoutTest, OptionPanelFitsItsButtonsAndContinueShowsTheCoins) {
     GameObject* have = Root().uiContinue->gameObject()->Find("HaveCoins");
     ASSERT_TRUE(have);
     EXPECT_EQ(have->GetComponent<engine::Text>()->text, "You have 12");
+}
+
+// A switch shows one knob, on the side of its state.
+TEST_F(LayoutTest, SwitchDrawsOneKnobOnTheSideOfItsState) {
+    auto display = engine::Display::CreateHeadless(720, 1280);
+    ASSERT_TRUE(display);
+    LoadMain();
+    Root().ShowOption();
+    Seconds(0.5);
+    engine::Toggle* sound = Root().uiOption->ToggleSound.Get();
+    ASSERT_TRUE(sound);
+    Vec2 offKnob = sound->gameObject()->Find("KnobOff")->GetTransform().Position();
+    Vec2 onKnob = sound->gameObject()->Find("On/Knob")->GetTransform().Position();
+    auto near = [](engine::Color a, engine::Color b) {
+        return std::abs(a.r - b.r) < 0.05f && std::abs(a.g - b.g) < 0.05f && std::abs(a.b - b.b) < 0.05f;
+    };
+    auto pixel = [&](Vec2 at) {
+        display->DrawFrame();
+        return display->GetRenderer().ReadPixels().At(int(at.x), int(at.y));
+    };
+    sound->SetIsOn(true);
+    Frames(1);
+    EXPECT_TRUE(near(pixel(offKnob), app::ui::colors::kAccent));  // the track, no second knob
+    EXPECT_TRUE(near(pixel(onKnob), app::ui::colors::kText));
+    sound->SetIsOn(false);
+    Frames(1);
+    EXPECT_TRUE(near(pixel(offKnob), app::ui::colors::kMuted));
+    EXPECT_FALSE(near(pixel(onKnob), app::ui::colors::kText));
+    engine::Screen::width = engine::Screen::referenceWidth;
+    engine::Screen::height = engine::Screen::referenceHeight;
 }
 
 // The floor above the dead line warns: the whole brick flashes red, not only its number.
