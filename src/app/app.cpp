@@ -148,23 +148,23 @@ int Run(const Options& o) {
         engine::Scene* scene = engine::SceneManager::ActiveScene();
         const bool mainSceneRunning = scene && scene->Name() == "MainScene";
         const auto frameStart = Clock::now();
+        // The frame's work, without the wait for the next beat.
+        auto frameDone = [&] {
+            if (!o.printFps) return;
+            auto done = Clock::now();
+            fps.FrameDone(done - frameStart, done);
+        };
         display->PollEvents();
         engine::Time::realtimeSinceStartup = std::chrono::duration<double>(Clock::now() - started).count();
         if (o.headless) {
             engine::Engine::Frame(static_cast<float>(frameSeconds));
-            if (o.printFps) {
-                auto done = Clock::now();
-                fps.FrameDone(done - frameStart, done);
-            }
+            frameDone();
         } else {
             auto now = Clock::now();
             double dt = std::chrono::duration<double>(now - last).count();
             last = now;
             engine::Engine::Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt));
-            if (o.printFps) {
-                auto done = Clock::now();
-                fps.FrameDone(done - frameStart, done);
-            }
+            frameDone();
             // Frames keep to a steady beat of the target rate; a late frame restarts the beat
             // rather than rushing to catch up.
             auto step = std::chrono::duration_cast<Clock::duration>(
