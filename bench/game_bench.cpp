@@ -1,17 +1,26 @@
-// The game's own cost of a frame during a volley (fixed steps with the game's callbacks,
-// updates, sequences, tweens; no drawing), against bare Box2D stepping the same bodies in the
-// same run. The real main scene is loaded headless; the field is full of bricks that never
-// break and pick-ups, and every ball keeps bouncing back up at the bottom (a second life that
-// never runs out), so the volley stays in the air while it is measured.
+// A frame of the game screen during a volley. The real main scene is loaded headless with five
+// floors of bricks that never break (and pick-ups); most balls keep bouncing back up at the
+// bottom (a second life that never runs out), a few land, so the volley stays in the air.
+// Before timing, every benchmark checks that this is the scene: the game screen on top, every
+// ball in flight inside the field, and (when drawn) some balls landed.
+//  - the game's own cost (fixed steps with callbacks, updates, sequences, tweens; no drawing)
+//    against bare Box2D stepping the same bodies, with a solid catcher, in the same run;
+//  - a drawn frame on SDL's software renderer (the path of --screenshot and headless drawing)
+//    and in the window's renderer, against the floor of clearing and copying one full frame.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 #include "app/scenes.h"
+#include "engine/screen.h"
 #include "core/data_user.h"
 #include "core/singleton.h"
 #include "engine/audio.h"
@@ -57,7 +66,9 @@ struct BareWorld {
             }
             b2Body* body = world.CreateBody(&def);
             b2FixtureDef fixture;
-            fixture.isSensor = c->isTrigger;
+            // The game stops a ball at the catcher through its trigger; bare, the catcher must
+            // be solid or the balls fall out of the world. The dead line stays a sensor.
+            fixture.isSensor = c->isTrigger && c->gameObject()->Layer() != app::kLayerBallCatcher;
             fixture.restitution = 1;
             fixture.friction = 0;
             fixture.restitutionThreshold = 0;
@@ -95,18 +106,24 @@ struct Game {
         engine::InstallPrefs(engine::PrefStore::Open(dir + "/prefs.sqlite3"));
         engine::Audio::Init(true);
         engine::Random::Seed(3);
-        // Eight full floors resting near the top, the newest with pick-ups.
-        BoardRows rows(8, std::vector<int>{1, 1, 0, 1, 1, 0, 1});
-        rows[7] = {2, 1, 3, 1, 5, 1, 6};
+        // Five floors resting near the top (well clear of the dead line), the newest with pick-ups.
+        BoardRows rows(5, std::vector<int>{1, 1, 0, 1, 1, 0, 1});
+        rows[4] = {2, 1, 3, 1, 5, 1, 6};
         DataUser::Instance()->dataUserSave.boardList = std::make_shared<BoardRows>(rows);
         app::RegisterScenes();
         engine::SceneManager::LoadScene("MainScene");
         Run(2);
         UIControl::gUIControl->uiHome->ShowGame();
         Run(90);
+        TopUpBricks();
+    }
+    /// Bricks that never break, with numbers that fit them as a player's do; called between
+    /// timed frames.
+    static void TopUpBricks() {
+        if (!Board()) return;
         for (auto& row : Board()->mBrickList)
             for (auto& b : row)
-                if (b) b->mRank = 1 << 30;
+                if (b && b->mRank < 500) b->mRank = 999;
     }
     ~Game() {
         engine::Engine::Shutdown();
@@ -116,19 +133,47 @@ struct Game {
         std::filesystem::remove_all(dir);
     }
     static void Run(int frames) {
-        for (int i = 0; i < frames; ++i) engine::Engine::Frame(1.f / 60);
+        for (int i = 0; i < frames; ++i) {
+            engine::Engine::Frame(1.f / 60);
+            if (UIControl::gUIControl && UIControl::gUIControl->uiGame) TopUpBricks();
+        }
     }
     static ::Board* Board() { return UIControl::gUIControl->uiGame->mBoard.Get(); }
-    void Launch(int n) {
+    /// n balls; every landEvery-th one has a single life and lands, the rest bounce on.
+    void Launch(int n, int landEvery = 0) {
         Player* player = UIControl::gUIControl->uiGame->mPlayer.Get();
         for (int i = 0; i < n; ++i) {
             NewBall* ball = WidgetPool::Instance()->PopBall();
             float angle = 15 + 150.f * i / n;
             ball->InitForNormal(player->mGun.Get(), {1, 1}, player->GetNewBalllVelocity(angle) * 1.6f, nullptr);
-            ball->mHp = 1 << 30;
+            ball->mHp = landEvery > 0 && i % landEvery == 0 ? 1 : 1 << 30;
             ball->Shoot();
         }
         Run(180);  // let the volley spread over the field
+    }
+
+    /// Empty when the scene is a volley of at least n balls in flight on the game screen, all
+    /// inside the field (and some landed, when asked); otherwise what is wrong.
+    static std::string CheckVolley(int n, bool wantLanded) {
+        UIControl* ui = UIControl::gUIControl.Get();
+        if (!ui || !ui->uiGame || ui->mCurrentTopDialog.Get() != ui->uiGame.Get())
+            return "the game screen is not on top";
+        int inFlight = 0, landed = 0;
+        for (NewBall* ball : engine::FindObjectsOfType<NewBall>()) {
+            if (!ball->gameObject()->ActiveInHierarchy()) continue;
+            Vec2 p = ball->transform().Position();
+            // The field's frame in canvas units.
+            if (p.x < 0 || p.x > 720 || p.y < 150 || p.y > 1110)
+                return "a ball left the field, at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+            if (ball->Velocity().Length() > 0)
+                ++inFlight;
+            else
+                ++landed;
+        }
+        if (inFlight < n * 8 / 10)
+            return std::to_string(inFlight) + " balls in flight, wanted " + std::to_string(n);
+        if (wantLanded && landed == 0) return "no ball has landed";
+        return {};
     }
 };
 
@@ -136,10 +181,15 @@ void BM_VolleyFrameAgainstBareBox2D(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Game game;
     game.Launch(n);
+    if (std::string bad = Game::CheckVolley(n, false); !bad.empty()) {
+        state.SkipWithError(bad.c_str());
+        return;
+    }
     std::vector<engine::Collider*> colliders = engine::FindObjectsOfType<engine::Collider>();
     BareWorld bare(colliders);
     std::vector<double> ours, theirs;
     for (auto _ : state) {
+        Game::TopUpBricks();
         auto t0 = Clock::now();
         engine::Engine::Frame(1.f / 60);
         auto t1 = Clock::now();
@@ -147,6 +197,10 @@ void BM_VolleyFrameAgainstBareBox2D(benchmark::State& state) {
         auto t2 = Clock::now();
         ours.push_back(Micros(t1 - t0));
         theirs.push_back(Micros(t2 - t1));
+    }
+    if (std::string bad = Game::CheckVolley(n, false); !bad.empty()) {
+        state.SkipWithError(("after timing: " + bad).c_str());
+        return;
     }
     std::sort(ours.begin(), ours.end());
     std::sort(theirs.begin(), theirs.end());
@@ -157,20 +211,91 @@ void BM_VolleyFrameAgainstBareBox2D(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(colliders.size());
 }
 
-// A whole frame as the window draws it, on SDL's software renderer (the slowest case): the
-// game's frame plus drawing the field with the volley in flight.
-void BM_VolleyFrameDrawn(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    auto display = engine::Display::CreateHeadless(720, 1280);
-    Game game;
-    game.Launch(n);
-    for (auto _ : state) {
-        engine::Engine::Frame(1.f / 60);
-        display->DrawFrame();
+// The floor of any drawn frame on this renderer: clear, copy one opaque full frame, present.
+struct FrameFloor {
+    SDL_Renderer* sdl;
+    SDL_Texture* frame = nullptr;
+    explicit FrameFloor(SDL_Renderer* r) : sdl(r) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl, &w, &h);
+        frame = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        std::vector<uint32_t> pixels(size_t(w) * h, 0xff1b1f3bu);
+        SDL_UpdateTexture(frame, nullptr, pixels.data(), w * 4);
     }
+    ~FrameFloor() { SDL_DestroyTexture(frame); }
+    void Draw() {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_RenderCopy(sdl, frame, nullptr, nullptr);
+        SDL_RenderPresent(sdl);
+    }
+};
+
+// A whole drawn frame (the game's frame, then drawing and presenting it) during a volley of n
+// balls, against the floor measured in the same run.
+void DrawnVolley(benchmark::State& state, std::unique_ptr<engine::Display> display) {
+    const int n = static_cast<int>(state.range(0));
+    if (!display) {
+        state.SkipWithError("no display");
+        return;
+    }
+    Game game;
+    game.Launch(n, 10);
+    if (std::string bad = Game::CheckVolley(n, true); !bad.empty()) {
+        state.SkipWithError(bad.c_str());
+        return;
+    }
+    FrameFloor floor(display->GetRenderer().Sdl());
+    std::vector<double> frames, floors, draws;
+    for (auto _ : state) {
+        Game::TopUpBricks();
+        auto t0 = Clock::now();
+        engine::Engine::Frame(1.f / 60);
+        auto drawn = Clock::now();
+        display->DrawFrame();
+        auto t1 = Clock::now();
+        draws.push_back(Micros(t1 - drawn) / 1000);
+        floor.Draw();
+        auto t2 = Clock::now();
+        frames.push_back(Micros(t1 - t0) / 1000);
+        floors.push_back(Micros(t2 - t1) / 1000);
+    }
+    if (std::string bad = Game::CheckVolley(n, true); !bad.empty()) {
+        state.SkipWithError(("after timing: " + bad).c_str());
+        return;
+    }
+    // VOLLEY_BENCH_SHOT=DIR keeps a picture of each timed scene, to look at.
+    if (const char* dir = std::getenv("VOLLEY_BENCH_SHOT"))
+        display->SavePng(std::string(dir) + "/volley_" + (display->IsHeadless() ? "software_" : "window_") +
+                         std::to_string(n) + ".png");
+    std::sort(frames.begin(), frames.end());
+    std::sort(floors.begin(), floors.end());
+    std::sort(draws.begin(), draws.end());
+    state.counters["drawing_ms"] = draws[draws.size() / 2];
+    double f = frames[frames.size() / 2], b = floors[floors.size() / 2];
+    state.counters["frame_ms"] = f;
+    state.counters["frame_p99_ms"] = frames[frames.size() * 99 / 100];
+    state.counters["floor_ms"] = b;
+    state.counters["ratio"] = b > 0 ? f / b : 0;
+    state.counters["draw_calls"] = display->GetRenderer().DrawCalls();
 }
 
-BENCHMARK(BM_VolleyFrameDrawn)->Arg(0)->Arg(500)->Iterations(300)->Unit(benchmark::kMillisecond);
+void BM_GameScreenDrawnSoftware(benchmark::State& state) {
+    DrawnVolley(state, engine::Display::CreateHeadless(720, 1280));
+}
+
+// The window's own renderer (software GL under Xvfb), without vsync so the figure is the cost.
+void BM_GameScreenDrawnWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: run under Xvfb for the window figure");
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    DrawnVolley(state, engine::Display::CreateWindow("bench", 720, 1280));
+}
+
+BENCHMARK(BM_GameScreenDrawnSoftware)->Arg(50)->Arg(200)->Arg(500)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScreenDrawnWindow)->Arg(50)->Arg(200)->Arg(500)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VolleyFrameAgainstBareBox2D)->Arg(50)->Arg(200)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 // volley of balls at 12.8 units a second. A frame is two fixed steps of 1/120 s; ours includes
 // the transform sync, the callbacks, the swept trigger test and the speed hold. The two take
 // turns within each iteration, so load from the rest of the machine falls on both alike.
+// Before and after timing, every ball of both worlds must be inside the field, or the figure
+// would be of a world emptying out.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -60,6 +63,9 @@ Layout MakeLayout(int balls) {
     return l;
 }
 
+// Inside the walls, in world units.
+bool InField(Vec2 p) { return p.x > 0 && p.x < 7 && p.y > 0 && p.y < 12.8f; }
+
 // Stands in for the game's handlers on balls, bricks and pick-ups.
 struct Counter : engine::Component {
     int* count;
@@ -99,7 +105,13 @@ class OurField {
             body->SetVelocity({v.x, v.y});
             o->AddComponent<engine::CircleCollider2D>()->radius = kBallRadius * 100;
             o->AddComponent<Counter>(events);
+            mBalls.push_back(o);
         }
+    }
+    int BallsInField() const {
+        int n = 0;
+        for (GameObject* b : mBalls) n += InField(b->GetTransform().Position() / 100);
+        return n;
     }
     ~OurField() { engine::Engine::Shutdown(); }
     void Frame() {
@@ -108,6 +120,7 @@ class OurField {
     }
 
   private:
+    std::vector<GameObject*> mBalls;
     static GameObject* Child(GameObject* parent, const char* name, Vec2 at) {
         GameObject* o = GameObject::Create(name, parent);
         o->GetTransform().localPosition = at;
@@ -150,7 +163,13 @@ class BareField {
             b2CircleShape circle;
             circle.m_radius = kBallRadius;
             Fixture(body, circle, false, 0xffff & ~(1 << kBall));
+            mBalls.push_back(body);
         }
+    }
+    int BallsInField() const {
+        int n = 0;
+        for (b2Body* b : mBalls) n += InField({b->GetPosition().x, b->GetPosition().y});
+        return n;
     }
     void Frame() {
         mWorld.Step(kStep, 8, 3);
@@ -158,6 +177,7 @@ class BareField {
     }
 
   private:
+    std::vector<b2Body*> mBalls;
     b2Body* Body(b2BodyType type, b2Vec2 at) {
         b2BodyDef def;
         def.type = type;
@@ -211,6 +231,15 @@ void BM_VolleyAgainstBareBox2D(benchmark::State& state) {
         ours.Frame();
         bare.Frame();
     }
+    const int n = static_cast<int>(state.range(0));
+    auto check = [&](const char* when) {
+        if (ours.BallsInField() == n && bare.BallsInField() == n) return true;
+        state.SkipWithError((std::string(when) + ": balls in the field, ours " + std::to_string(ours.BallsInField()) +
+                             ", bare " + std::to_string(bare.BallsInField()) + " of " + std::to_string(n))
+                                .c_str());
+        return false;
+    };
+    if (!check("before timing")) return;
     events = 0;
     FrameTimes ourTimes, bareTimes;
     bool oursFirst = true;
@@ -227,6 +256,7 @@ void BM_VolleyAgainstBareBox2D(benchmark::State& state) {
         }
         oursFirst = !oursFirst;
     }
+    if (!check("after timing")) return;
     const double ourMedian = ourTimes.At(0.5), bareMedian = bareTimes.At(0.5);
     state.counters["ours_ms"] = ourMedian;
     state.counters["ours_p99_ms"] = ourTimes.At(0.99);

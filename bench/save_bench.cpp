@@ -106,6 +106,14 @@ void BM_SaveAgainstBareUpsert(benchmark::State& state) {
             user->Save();
             return true;
         };
+        // The scene the name promises: a saved record whose board holds a hundred floors.
+        saveOnce();
+        auto stored = engine::Prefs()->GetString("DataUserSave");
+        auto parsed = engine::Json::parse(stored.value_or(""), nullptr, false);
+        if (parsed.is_discarded() || !parsed.contains("boardList") || parsed["boardList"].size() != 100) {
+            state.SkipWithError("the saved record does not hold a 100-floor board");
+            return;
+        }
         std::string bareText;
         SaveTimes saves, bares;
         bool saveFirst = true;

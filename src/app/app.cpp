@@ -9,6 +9,7 @@
 
 #include "app/app_settings.h"
 #include "app/autoplay.h"
+#include "app/fps_meter.h"
 #include "app/input_script.h"
 #include "app/scene_dump.h"
 #include "app/scenes.h"
@@ -89,6 +90,9 @@ int Run(const Options& o) {
     auto store = engine::PrefStore::Open(dataDir + "/prefs.sqlite3", &storeError);
     if (!store) return Fail("cannot open the preference store in " + dataDir + ": " + storeError);
     if (o.dumpPrefs) return DumpPrefs(*store);
+    // Start-up writes its records (settings, a first launch's defaults) as one commit: one
+    // sync instead of one per record. Committed once the main scene has run a whole frame.
+    store->BeginBatch();
     engine::InstallPrefs(std::move(store));
 
     // The full log goes to the files; the terminal gets warnings and errors.
@@ -142,23 +146,42 @@ int Run(const Options& o) {
     engine::Log::Info("Start-up took " +
                       std::to_string(std::chrono::duration<double>(Clock::now() - started).count()) + " s");
 
-    // Headless runs draw only when a picture is wanted: the frame loop costs no rendering.
-    if (!o.headless) engine::Engine::SetDraw([d = display.get()] { d->DrawFrame(); });
+    // Headless runs draw only when a picture is wanted, so the frame loop costs no rendering;
+    // with --print-fps they draw every frame, so the rate is that of drawn frames.
+    if (!o.headless || o.printFps) engine::Engine::SetDraw([d = display.get()] { d->DrawFrame(); });
+    FpsMeter fps([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
 
     const double frameSeconds = 1.0 / 60.0;
     auto last = Clock::now();
     auto deadline = last;
     int64_t frames = 0;
+    auto endStartupBatch = [] {
+        if (engine::Prefs() && engine::Prefs()->InBatch()) engine::Prefs()->CommitBatch();
+    };
     while (!gStopSignal && !engine::Engine::QuitRequested() && (!o.frames || frames < *o.frames)) {
+        engine::Scene* scene = engine::SceneManager::ActiveScene();
+        const bool mainSceneRunning = scene && scene->Name() == "MainScene";
+        const auto frameStart = Clock::now();
+        // The frame's work, without the wait for the next beat.
+        auto frameDone = [&] {
+            if (!o.printFps) return;
+            auto done = Clock::now();
+            fps.FrameDone(done - frameStart, done);
+        };
         display->PollEvents();
         engine::Time::realtimeSinceStartup = std::chrono::duration<double>(Clock::now() - started).count();
         if (o.headless) {
             engine::Engine::Frame(static_cast<float>(frameSeconds));
+            frameDone();
         } else {
             auto now = Clock::now();
             double dt = std::chrono::duration<double>(now - last).count();
             last = now;
             engine::Engine::Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt));
+            frameDone();
             // Frames keep to a steady beat of the target rate; a late frame restarts the beat
             // rather than rushing to catch up.
             auto step = std::chrono::duration_cast<Clock::duration>(
@@ -171,7 +194,9 @@ int Run(const Options& o) {
                 deadline = after;
         }
         ++frames;
+        if (mainSceneRunning) endStartupBatch();
     }
+    endStartupBatch();
 
     if (!o.screenshot.empty()) {
         if (o.headless) display->DrawFrame();

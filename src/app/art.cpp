@@ -40,6 +40,16 @@ std::shared_ptr<engine::Texture> Ball(unsigned body, unsigned rim) {
     return c.ToTexture();
 }
 
+// The three looks of a flying ball side by side in one texture (cells kBallCell wide, the
+// picture one texel in), so a volley of mixed balls is one run of copies of one texture.
+std::shared_ptr<engine::Texture> BallAtlas() {
+    const std::shared_ptr<engine::Texture> looks[3] = {Ball(0xf4f6ff, 0xc9cff5), Ball(0xff8fb1, 0xff5d8f),
+                                                       Ball(0x8fe3ff, 0x4cb8e6)};
+    return engine::Texture::Create(3 * kBallCell, 48, [&](int x, int y) {
+        return looks[x / kBallCell]->GetPixel(x % kBallCell - 1, y);
+    });
+}
+
 std::shared_ptr<engine::Texture> AddBall() {
     Canvas c(80, 80);
     Vec2 o{40, 40};
@@ -109,6 +119,16 @@ std::shared_ptr<engine::Texture> Hand() {
     return c.ToTexture();
 }
 
+std::shared_ptr<engine::Texture> Fingertip() {
+    // A fingertip pressing: the drag hint's hand.
+    Canvas c(64, 64);
+    c.Glow(Shapes::Circle({26, 26}, 14), 10, Color{1, 1, 1, 0.35f});
+    c.FillLine({26, 26}, {46, 58}, 20, Rgb(0xf2c9a0));
+    c.FillCircle({26, 26}, 12, Rgb(0xf7d6b5));
+    c.Stroke(Shapes::Circle({26, 26}, 12), 2, Rgb(0xc99a74));
+    return c.ToTexture();
+}
+
 std::shared_ptr<engine::Texture> Star(bool filled) {
     Canvas c(80, 80);
     std::vector<Vec2> pts;
@@ -146,6 +166,7 @@ const std::vector<Entry>& Entries() {
         {"ball", [] { return Ball(0xf4f6ff, 0xc9cff5); }},
         {"ball_double", [] { return Ball(0xff8fb1, 0xff5d8f); }},
         {"ball_faker", [] { return Ball(0x8fe3ff, 0x4cb8e6); }},
+        {"balls", BallAtlas},
         {"pickup_addball", AddBall},
         {"pickup_coin", Coin},
         {"pickup_doublelife", DoubleLife},
@@ -153,6 +174,7 @@ const std::vector<Entry>& Entries() {
         {"launcher", Launcher},
         {"spark", Spark},
         {"howto", Hand},
+        {"hand", Fingertip},
         {"star_on", [] { return Star(true); }},
         {"star_off", [] { return Star(false); }},
         {"gift", Gift},

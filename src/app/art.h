@@ -12,6 +12,10 @@ namespace palette {
 inline constexpr unsigned kBackground = 0x1b1f3b;
 }
 
+/// "balls" holds the default, second-life and clone looks of a ball in cells this wide, each
+/// 48 x 48 texels one texel in from the cell's left edge.
+inline constexpr int kBallCell = 50;
+
 void RegisterArt();
 /// Names of every picture, for preparing them ahead.
 const std::vector<std::string>& ArtNames();

@@ -29,6 +29,7 @@ std::string Usage() {
            "  --script FILE         drive the run with an input script (SECONDS COMMAND ... a line)\n"
            "  --autoplay            let a bot play; prints a summary line at exit\n"
            "  --dump-scene FILE     at exit, write every active object as a JSON array\n"
+           "  --print-fps           once a second, print the frame rate and frame times\n"
            "  --help                list the options\n";
 }
 
@@ -90,6 +91,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.script)) return r;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--print-fps") {
+            o.printFps = true;
         } else if (a == "--dump-scene") {
             if (!value(o.dumpScene)) return r;
         } else if (a == "--dump-prefs") {

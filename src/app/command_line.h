@@ -20,6 +20,7 @@ struct Options {
     std::string script;
     bool autoplay = false;
     std::string dumpScene;
+    bool printFps = false;
 };
 
 struct ParseResult {

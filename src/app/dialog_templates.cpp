@@ -1,5 +1,7 @@
 #include <string>
 
+#include "app/coins_label.h"
+#include "app/panel_fit.h"
 #include "app/scenes.h"
 #include "app/ui_builder.h"
 #include "engine/templates.h"
@@ -85,13 +87,26 @@ void OptionTemplate() {
                                           if (d) d->BackHome();
                                       }, 36)->gameObject();
         CloseButton(panel, dialog, {600, 760});
+        // "Options" hides the pause buttons: the panel ends below what is shown.
+        auto* fit = panel->AddComponent<PanelFit>();
+        fit->panel = panel->Find("Panel");
+        fit->margin = 55;
     });
+}
+
+// The player's coins, shown beside a price.
+void CoinsLine(GameObject* panel, Vec2 position) {
+    Picture(panel, "HaveCoin", "pickup_coin", {0.5f, 1}, {position.x - 80, position.y}, {36, 36});
+    auto* have = Label(panel, "HaveCoins", "", {0.5f, 1}, {position.x + 58, position.y}, {220, 40}, 28,
+                       colors::kWarm, true);
+    have->horizontalAlign = engine::HorizontalAlign::Left;
+    have->gameObject()->AddComponent<CoinsLabel>()->label = have;
 }
 
 void ContinueTemplate() {
     engine::Templates::Register("Prefabs/UIContinue", [](GameObject& root) {
         UIContinue* dialog;
-        GameObject* panel = DialogFrame(root, dialog, {620, 660});
+        GameObject* panel = DialogFrame(root, dialog, {620, 690});
         Label(panel, "Title", "Game Over", {0.5f, 1}, {0, -75}, {560, 90}, 62, colors::kDanger, true);
         auto* text = Label(panel, "Message", "Continue and clear the three floors at the line?",
                            {0.5f, 1}, {0, -175}, {540, 100}, 30, colors::kMuted);
@@ -102,13 +117,14 @@ void ContinueTemplate() {
         });
         Picture(cont->gameObject(), "Coin", "pickup_coin", {0.5f, 0.5f}, {-150, 0}, {60, 60});
         Label(cont->gameObject(), "Label", "Continue  30", {0.5f, 0.5f}, {40, 0}, {320, 80}, 40, colors::kText, true);
-        Button(panel, "BtnVideo", "Watch a video", {0.5f, 1}, {0, -430}, {440, 90}, colors::kBlue, [d] {
+        CoinsLine(panel, {0, -380});
+        Button(panel, "BtnVideo", "Watch a video", {0.5f, 1}, {0, -465}, {440, 90}, colors::kBlue, [d] {
             if (d) d->FreeVideo();
         }, 34);
-        Button(panel, "BtnRetry", "Retry", {0.5f, 1}, {-115, -560}, {210, 90}, colors::kAccent, [d] {
+        Button(panel, "BtnRetry", "Retry", {0.5f, 1}, {-115, -585}, {210, 90}, colors::kAccent, [d] {
             if (d) d->Retry();
         }, 36);
-        Button(panel, "BtnHome", "Home", {0.5f, 1}, {115, -560}, {210, 90}, Hex(0x3a4070), [d] {
+        Button(panel, "BtnHome", "Home", {0.5f, 1}, {115, -585}, {210, 90}, Hex(0x3a4070), [d] {
             if (d) d->BackHome();
         }, 36);
     });
@@ -117,13 +133,16 @@ void ContinueTemplate() {
 void QuitTemplate() {
     engine::Templates::Register("Prefabs/UIQuitWindow", [](GameObject& root) {
         UIQuitWindow* dialog;
-        GameObject* panel = DialogFrame(root, dialog, {600, 400});
-        Label(panel, "Title", "Leave Volley?", {0.5f, 1}, {0, -90}, {520, 80}, 48, colors::kText, true);
+        GameObject* panel = DialogFrame(root, dialog, {600, 420});
+        Label(panel, "Title", "Leave Volley?", {0.5f, 1}, {0, -75}, {520, 70}, 48, colors::kText, true);
+        auto* text = Label(panel, "Message", "Volley goes to the background with everything saved. Come back any time.",
+                           {0.5f, 1}, {0, -175}, {500, 110}, 30, colors::kMuted);
+        text->wrap = true;
         Ref<UIQuitWindow> d(dialog);
-        Button(panel, "BtnExit", "Leave", {0.5f, 0}, {-130, 90}, {220, 90}, colors::kDanger, [d] {
+        Button(panel, "BtnExit", "Leave", {0.5f, 0}, {-130, 80}, {220, 90}, colors::kDanger, [d] {
             if (d) d->Exit();
         }, 36);
-        Button(panel, "BtnCancel", "Stay", {0.5f, 0}, {130, 90}, {220, 90}, colors::kAccent, [d] {
+        Button(panel, "BtnCancel", "Stay", {0.5f, 0}, {130, 80}, {220, 90}, colors::kAccent, [d] {
             if (d) d->Close(true);
         }, 36);
     });
@@ -182,10 +201,11 @@ void PropsGuideTemplate() {
 void NoStarsTemplate() {
     engine::Templates::Register("Prefabs/UITipNoStars", [](GameObject& root) {
         UITipNoStars* dialog;
-        GameObject* panel = DialogFrame(root, dialog, {600, 460});
+        GameObject* panel = DialogFrame(root, dialog, {600, 500});
         Label(panel, "Title", "Not enough coins", {0.5f, 1}, {0, -75}, {540, 70}, 44, colors::kText, true);
         auto* text = Label(panel, "Message", "Continuing costs 30 coins. Watch a video for 5 more?",
-                           {0.5f, 0.5f}, {0, 0}, {520, 110}, 30, colors::kMuted);
+                           {0.5f, 1}, {0, -175}, {520, 110}, 30, colors::kMuted);
+        CoinsLine(panel, {0, -265});
         text->wrap = true;
         Ref<UITipNoStars> d(dialog);
         Button(panel, "BtnVideo", "Watch", {0.5f, 0}, {0, 85}, {260, 90}, colors::kBlue, [d] {

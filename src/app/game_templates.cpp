@@ -1,4 +1,6 @@
+#include "app/art.h"
 #include "app/scenes.h"
+#include "app/warning_flash.h"
 #include "app/ui_builder.h"
 #include "engine/particle_system.h"
 #include "engine/physics.h"
@@ -51,6 +53,8 @@ void Burst(GameObject& root, engine::Color color, int count, float size) {
     ps->endSize = 3;
     ps->lifetime = 0.55f;
     ps->sprite = engine::Sprite(engine::Textures::Get("spark"));
+    // The field's frame on the canvas, less a margin for the spark's size: debris stays in it.
+    ps->bounds = {14, 170, 692, 920};
 }
 
 }  // namespace
@@ -60,6 +64,12 @@ void RegisterGameTemplates() {
         Cell(root, kLayerBrick);
         auto* brick = root.AddComponent<NewBrick>();
         brick->mFace = Face(&root, "Face", "brick", {94, 94});
+        // On the warning floor the whole brick flashes red.
+        engine::SpriteRenderer* red = Face(&root, "Warning", "brick", {94, 94});
+        red->color = {0.95f, 0.16f, 0.2f, 0};
+        red->gameObject()->AddComponent<WarningFlash>()->face = red;
+        red->gameObject()->SetActive(false);
+        brick->mWarning = red->gameObject();
         engine::Text* rank = ui::Label(&root, "Rank", "1", {0.5f, 0.5f}, {0, 0}, {96, 96}, 40,
                                        ui::colors::kText, true);
         brick->mRankText = rank;
@@ -94,10 +104,14 @@ void RegisterGameTemplates() {
         ball->mRigibody = body;
         auto* circle = root.AddComponent<engine::CircleCollider2D>();
         circle->radius = kBallRadius;
-        ball->mDefaultSprit = engine::Sprite(engine::Textures::Get("ball"));
-        ball->mDoubleLifeSprit = engine::Sprite(engine::Textures::Get("ball_double"));
-        ball->mFakerSprit = engine::Sprite(engine::Textures::Get("ball_faker"));
-        ball->mFace = Face(&root, "Face", "ball", {2 * kBallRadius + 8, 2 * kBallRadius + 8});
+        // One texture for the three looks, so drawing a mixed volley never switches textures.
+        auto atlas = engine::Textures::Get("balls");
+        auto look = [&](int i) { return engine::Sprite(atlas, {float(i * kBallCell + 1), 0, 48, 48}); };
+        ball->mDefaultSprit = look(0);
+        ball->mDoubleLifeSprit = look(1);
+        ball->mFakerSprit = look(2);
+        ball->mFace = Face(&root, "Face", "balls", {2 * kBallRadius + 8, 2 * kBallRadius + 8});
+        ball->mFace->sprite = ball->mDefaultSprit;
     });
     engine::Templates::Register("Prefabs/ef_hit_blockbreak", [](GameObject& root) {
         Burst(root, {1, 1, 1, 1}, 16, 20);

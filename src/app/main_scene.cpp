@@ -1,4 +1,6 @@
+#include "app/drag_hint.h"
 #include "app/scenes.h"
+#include "app/screen_fade.h"
 #include "app/ui_builder.h"
 #include "engine/event_system.h"
 #include "engine/line_renderer.h"
@@ -31,6 +33,14 @@ TweenAnimation* ScaleIn(GameObject* o, float from, float duration, engine::Ease 
     anim->duration = duration;
     anim->ease = ease;
     return anim;
+}
+
+// A cover in the background's colour that fades out each time the screen is shown.
+void FadeIn(GameObject* screen) {
+    engine::Image* cover = Stretch(screen, "FadeCover")->AddComponent<engine::Image>();
+    cover->color = Hex(0x1b1f3b);
+    cover->raycastTarget = false;
+    cover->gameObject()->AddComponent<ScreenFade>()->cover = cover;
 }
 
 void Wall(GameObject* field, const char* name, Vec2 centre, Vec2 size) {
@@ -67,6 +77,7 @@ UIHome* BuildHome(GameObject* canvas) {
     Button(content, "BtnVideo", "Free Coins", {0.5f, 0.5f}, {130, -270}, {230, 96}, colors::kWarm, [h] {
         if (h) h->WatchAds();
     }, 36);
+    FadeIn(root);
     return home;
 }
 
@@ -150,21 +161,37 @@ UIGame* BuildGame(GameObject* canvas) {
     game->mCoin->horizontalAlign = engine::HorizontalAlign::Left;
     game->mCoin->transform().SetAnchoredPosition({-60, -70});
 
-    // Shown by sliding in from the right when a volley takes long.
-    UIButton* speed = Button(root, "BtnSpeedUp", ">> x1.6", {1, 0}, {200, 90}, {200, 90}, colors::kWarm, [g] {
+    // Shown by sliding in from the right when a volley takes long; it sits below the ball count
+    // at the launcher, so the two never meet wherever the launcher stands.
+    UIButton* speed = Button(root, "BtnSpeedUp", ">> x1.6", {1, 0}, {200, 52}, {200, 80}, colors::kWarm, [g] {
         if (g) g->BallsSpeedUp();
-    }, 34);
+    }, 32);
     auto* slide = speed->gameObject()->AddComponent<TweenAnimation>();
     slide->property = engine::TweenProperty::AnchoredPosition;
-    slide->from = Vec2{200, 90};
-    slide->to = {-130, 90};
+    slide->from = Vec2{200, 52};
+    slide->to = {-130, 52};
     slide->duration = 0.3f;
     slide->ease = engine::Ease::OutBack;
     player->mBtnSpeedUp = slide;
 
-    GameObject* hint = Rect(root, "DragGuide", {0.5f, 0}, {0, 560}, {600, 200});
-    Picture(hint, "Hand", "howto", {0.5f, 0.5f}, {0, 30}, {240, 180}, {1, 1, 1, 0.8f});
-    Label(hint, "Text", "Drag to aim, release to shoot", {0.5f, 0.5f}, {0, -80}, {600, 44}, 30, colors::kText);
+    // In the band between the dead line and the launcher, where no brick or pick-up can be;
+    // the hand drags up, over and over.
+    GameObject* hint = Rect(root, "DragGuide", {0.5f, 0}, {0, 226}, {680, 52});
+    GameObject* hintContent = Stretch(hint, "Content");
+    auto* keepOff = hint->AddComponent<DragHint>();
+    keepOff->content = hintContent;
+    keepOff->board = boardObject;
+    keepOff->top = kFieldY + 5;  // the dead line
+    Label(hintContent, "Text", "Drag to aim, release to shoot", {0.5f, 0.5f}, {-30, 0}, {560, 30}, 26, colors::kText);
+    auto* hand = Picture(hintContent, "Hand", "hand", {0.5f, 0.5f}, {270, -8}, {36, 36}, {1, 1, 1, 0.9f});
+    auto* handDrag = hand->gameObject()->AddComponent<TweenAnimation>();
+    handDrag->property = engine::TweenProperty::AnchoredPosition;
+    handDrag->from = Vec2{270, -8};
+    handDrag->to = {250, 8};
+    handDrag->duration = 0.9f;
+    handDrag->ease = engine::Ease::InOutQuad;
+    handDrag->loops = -1;
+    handDrag->autoPlay = true;
     game->mDragGuide = hint;
 
     engine::Image* banner = Panel(root, "CheckpointBanner", {0.5f, 0.5f}, {0, 120}, {560, 130}, colors::kAccent, 30);
@@ -178,6 +205,7 @@ UIGame* BuildGame(GameObject* canvas) {
     pop->duration = 0.35f;
     pop->ease = engine::Ease::OutBack;
     game->mCheckpointAnim = pop;
+    FadeIn(root);
     return game;
 }
 

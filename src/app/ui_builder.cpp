@@ -53,12 +53,13 @@ UIButton* Button(GameObject* parent, const std::string& name, const std::string&
 engine::Toggle* Switch(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position) {
     engine::Image* track = Panel(parent, name, anchor, position, {130, 64}, Hex(0x3a4070), 32);
     GameObject* o = track->gameObject();
+    // The off knob lies under the "on" face, which covers it (and shows its own knob) while on.
+    engine::Image* offKnob = Panel(o, "KnobOff", {0.5f, 0.5f}, {-33, 0}, {52, 52}, colors::kMuted, 26);
+    offKnob->raycastTarget = false;
     engine::Image* on = Panel(o, "On", {0.5f, 0.5f}, {0, 0}, {130, 64}, colors::kAccent, 32);
     on->raycastTarget = false;
     engine::Image* knob = Panel(on->gameObject(), "Knob", {0.5f, 0.5f}, {33, 0}, {52, 52}, colors::kText, 26);
     knob->raycastTarget = false;
-    engine::Image* offKnob = Panel(o, "KnobOff", {0.5f, 0.5f}, {-33, 0}, {52, 52}, colors::kMuted, 26);
-    offKnob->raycastTarget = false;
     auto* toggle = o->AddComponent<engine::Toggle>();
     toggle->graphic = on->gameObject();
     toggle->SetIsOnWithoutNotify(true);

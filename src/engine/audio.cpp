@@ -14,6 +14,7 @@
 #include "engine/files.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/sound_length.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -209,7 +210,6 @@ class SilentBackend final : public Backend {
 struct AudioState {
     std::unique_ptr<Backend> backend;
     bool mixerOpen = false;
-    bool decoderFailed = false;  // the silent backend's decoder could not open; not retried
     std::string assetDir = "assets";
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
 };
@@ -226,12 +226,8 @@ Backend& B() {
     return *s.backend;
 }
 
-// The dummy driver gives the silent backend a mixer to decode with; it outputs nothing.
-bool OpenMixer(bool dummy) {
-    if (dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!ok) return false;
+bool OpenMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudioDevice(kFrequency, kFormat, kChannels, 1024, nullptr, 0) != 0) {
         Mix_Quit();
@@ -251,16 +247,6 @@ void CloseMixer() {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.mixerOpen = false;
-}
-
-bool EnsureDecoder() {
-    AudioState& s = S();
-    if (s.mixerOpen) return true;
-    if (s.decoderFailed) return false;
-    if (OpenMixer(true)) return true;
-    s.decoderFailed = true;
-    Log::Warning(std::string("Audio: no decoder, clips have no samples: ") + SDL_GetError());
-    return false;
 }
 
 }  // namespace
@@ -305,7 +291,7 @@ void Init(bool silent) {
     Shutdown();
     AudioState& s = S();
     if (!silent) {
-        if (OpenMixer(false)) {
+        if (OpenMixer()) {
             s.backend = std::make_unique<MixerBackend>();
             return;
         }
@@ -319,7 +305,6 @@ void Shutdown() {
     s.backend.reset();
     s.clips.clear();
     CloseMixer();
-    s.decoderFailed = false;
 }
 
 bool IsSilent() { return B().Silent(); }
@@ -336,7 +321,7 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& path) {
     }
     Mix_Chunk* chunk = nullptr;
     double length = 0;
-    if (EnsureDecoder()) {
+    if (s.mixerOpen) {
         chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) {
             Log::Warning("Audio: cannot decode " + path + ": " + Mix_GetError());
@@ -344,6 +329,15 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& path) {
         }
         const int bytesPerFrame = kChannels * SDL_AUDIO_BITSIZE(kFormat) / 8;
         length = static_cast<double>(chunk->alen) / (kFrequency * bytesPerFrame);
+    } else {
+        // Silent: the length from the file's headers is all that is needed; no device opens.
+        auto bytes = files::ReadFile(path);
+        auto seconds = bytes ? SoundLength(*bytes) : std::nullopt;
+        if (!seconds) {
+            Log::Warning("Audio: cannot read the length of " + path);
+            return nullptr;
+        }
+        length = *seconds;
     }
     auto clip = AudioClipMaker::Make(path, chunk, length);
     s.clips.emplace(path, clip);

@@ -66,6 +66,10 @@ public:
             sdl = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!sdl) return false;
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl, &info);
+        Log::Info(std::string("Display: renderer ") + (info.name ? info.name : "?") +
+                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
         mRenderer = std::make_unique<Renderer>(sdl);
         UpdateScreenSize();
         return true;
@@ -173,9 +177,10 @@ private:
 
 std::unique_ptr<Display> Display::CreateHeadless(int width, int height) {
     // A software renderer on a plain surface needs no video subsystem, so this works with no
-    // display server at all and costs next to nothing.
+    // display server at all and costs next to nothing. ARGB8888 is the format SDL fills and
+    // blits fastest.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error(std::string("Display: cannot make a headless surface: ") + SDL_GetError());
         return nullptr;

@@ -13,9 +13,16 @@ Quad Graphic::WorldQuad(Rect r) const {
             t.LocalToWorld({r.x + r.w, r.y + r.h}), t.LocalToWorld({r.x, r.y + r.h})};
 }
 
+// At rest when nothing in its chain is scaled: pops, pulses and pop-ins all scale.
+bool Graphic::Still() const {
+    Vec2 s = transform().LossyScale();
+    return std::abs(s.x - 1) < 1e-4f && std::abs(s.y - 1) < 1e-4f;
+}
+
 void Image::Draw(Renderer& renderer) {
     Rect r = transform().LocalRect();
     if (r.w <= 0 || r.h <= 0) return;
+    const bool still = Still();
     if (sprite) {
         Rect region = sprite.Region();
         if (preserveAspect && region.w > 0 && region.h > 0) {
@@ -28,9 +35,9 @@ void Image::Draw(Renderer& renderer) {
         if (sprite.border > 0) {
             float units = cornerRadius > 0 ? cornerRadius : sprite.border;
             renderer.DrawNineSlice(*sprite.texture, region, sprite.border, WorldQuad(r), {r.w, r.h},
-                                   units, color);
+                                   units, color, false, still);
         } else {
-            renderer.DrawTexture(*sprite.texture, region, WorldQuad(r), color);
+            renderer.DrawTexture(*sprite.texture, region, WorldQuad(r), color, still);
         }
         return;
     }
@@ -43,7 +50,7 @@ void Image::Draw(Renderer& renderer) {
         auto corner = Textures::RoundedCorner(texels);
         Rect whole{0, 0, float(corner->Width()), float(corner->Height())};
         renderer.DrawNineSlice(*corner, whole, float(texels), WorldQuad(r), {r.w, r.h},
-                               cornerRadius, color, /*solidMiddle=*/true);
+                               cornerRadius, color, /*solidMiddle=*/true, still);
         return;
     }
     renderer.FillQuad(WorldQuad(r), color);
@@ -56,7 +63,7 @@ void SpriteRenderer::Draw(Renderer& renderer) {
     if (flipX) q = {q[1], q[0], q[3], q[2]};
     if (flipY) q = {q[3], q[2], q[1], q[0]};
     if (sprite)
-        renderer.DrawTexture(*sprite.texture, sprite.Region(), q, color);
+        renderer.DrawTexture(*sprite.texture, sprite.Region(), q, color, Still());
     else
         renderer.FillQuad(q, color);
 }

@@ -21,6 +21,8 @@ public:
 protected:
     /// A rect in the object's local space as world corners.
     Quad WorldQuad(Rect local) const;
+    /// Drawn at its own size (no scale in its chain), so the renderer may keep a copy of it.
+    bool Still() const;
 };
 
 /// A UI picture filling its rect transform: a sprite, or a plain colour (optionally rounded).

@@ -38,7 +38,12 @@ void ParticleSystem::Update() {
         p.velocity.y += gravity * dt;
         p.position += p.velocity * dt;
     }
-    std::erase_if(mParticles, [](const Particle& p) { return p.age >= p.lifetime; });
+    const Rect b = bounds;
+    const bool bounded = b.w > 0 && b.h > 0;
+    std::erase_if(mParticles, [&](const Particle& p) {
+        return p.age >= p.lifetime || (bounded && (p.position.x < b.x || p.position.x > b.x + b.w ||
+                                                   p.position.y < b.y || p.position.y > b.y + b.h));
+    });
     if (destroyWhenDone && mEmitted && mParticles.empty()) engine::Destroy(gameObject());
 }
 

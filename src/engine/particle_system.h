@@ -27,6 +27,8 @@ public:
     bool destroyWhenDone = false;
     /// Empty: soft discs.
     Sprite sprite;
+    /// Canvas units; a particle that leaves it is gone. Empty: no limit.
+    Rect bounds;
 
     ParticleSystem() { raycastTarget = false; }
 

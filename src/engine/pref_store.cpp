@@ -45,6 +45,15 @@ class StatementUse {
     sqlite3_stmt* mStmt;
 };
 
+bool HasTable(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    bool found = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                                    -1, &stmt, nullptr) == SQLITE_OK &&
+                 sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
 std::unique_ptr<PrefStore>& Installed() {
     static std::unique_ptr<PrefStore> store;
     return store;
@@ -75,8 +84,11 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, std::string*
     sqlite3_busy_timeout(db, 2000);
     char* message = nullptr;
     // WAL + FULL: a commit is one synced append to the log, and survives a crash or power loss.
-    const std::string setup =
-        std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; ") + kSchema + ";";
+    // A fresh store's table is made in an open transaction that the first save (or batch)
+    // commits, so a first launch syncs once for the table and everything it writes.
+    const bool fresh = !HasTable(db);
+    const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; ") +
+                              (fresh ? "BEGIN IMMEDIATE; " : "") + kSchema + ";";
     if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         std::string reason = message ? message : sqlite3_errmsg(db);
         sqlite3_free(message);
@@ -92,6 +104,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, std::string*
     }
     sqlite3_finalize(mode);
     std::unique_ptr<PrefStore> store(new PrefStore(path, db));
+    store->mOpenTransaction = fresh;
     if (!store->Prepare()) return fail(sqlite3_errmsg(db));
     return store;
 }
@@ -99,6 +112,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, std::string*
 PrefStore::PrefStore(std::string path, sqlite3* db) : mPath(std::move(path)), mDb(db) {}
 
 PrefStore::~PrefStore() {
+    if (mOpenTransaction) Commit();
     for (sqlite3_stmt* stmt : {mUpsert, mSelect, mDelete, mSelectAll}) sqlite3_finalize(stmt);
     if (sqlite3_close(mDb) != SQLITE_OK) LogFailure("close");
 }
@@ -117,13 +131,49 @@ void PrefStore::LogFailure(std::string_view what) const {
                sqlite3_errmsg(mDb));
 }
 
-bool PrefStore::SetString(std::string_view key, std::string_view value) {
-    StatementUse use(mUpsert);
-    if (!use.Bind(1, key) || !use.Bind(2, value) || use.Step() != SQLITE_DONE) {
-        LogFailure("save of '" + std::string(key) + "'");
+bool PrefStore::Commit() {
+    mOpenTransaction = false;
+    if (sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    LogFailure("commit");
+    sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+// Outside a batch a write commits itself, together with a fresh store's table if that is
+// still waiting.
+bool PrefStore::Finish(bool ok) {
+    if (mBatchDepth > 0 || !mOpenTransaction) return ok;
+    return Commit() && ok;
+}
+
+bool PrefStore::BeginBatch() {
+    if (mBatchDepth++ > 0 || mOpenTransaction) {
+        mOpenTransaction = true;
+        return true;
+    }
+    if (sqlite3_exec(mDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LogFailure("start of a batch");
+        --mBatchDepth;
         return false;
     }
+    mOpenTransaction = true;
     return true;
+}
+
+bool PrefStore::CommitBatch() {
+    if (mBatchDepth == 0) return false;
+    if (--mBatchDepth > 0 || !mOpenTransaction) return true;
+    return Commit();
+}
+
+bool PrefStore::SetString(std::string_view key, std::string_view value) {
+    bool ok;
+    {
+        StatementUse use(mUpsert);
+        ok = use.Bind(1, key) && use.Bind(2, value) && use.Step() == SQLITE_DONE;
+    }
+    if (!ok) LogFailure("save of '" + std::string(key) + "'");
+    return Finish(ok);
 }
 
 std::optional<std::string> PrefStore::GetString(std::string_view key) const {
@@ -141,12 +191,13 @@ std::optional<std::string> PrefStore::GetString(std::string_view key) const {
 bool PrefStore::HasKey(std::string_view key) const { return GetString(key).has_value(); }
 
 bool PrefStore::DeleteKey(std::string_view key) {
-    StatementUse use(mDelete);
-    if (!use.Bind(1, key) || use.Step() != SQLITE_DONE) {
-        LogFailure("delete of '" + std::string(key) + "'");
-        return false;
+    bool ok;
+    {
+        StatementUse use(mDelete);
+        ok = use.Bind(1, key) && use.Step() == SQLITE_DONE;
     }
-    return true;
+    if (!ok) LogFailure("delete of '" + std::string(key) + "'");
+    return Finish(ok);
 }
 
 std::vector<std::pair<std::string, std::string>> PrefStore::All() const {

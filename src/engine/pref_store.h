@@ -1,6 +1,7 @@
 #pragma once
 // The preference store: one SQLite table of key -> text. Every write is its own committed
-// transaction, so a crash never leaves half a value and a value is on disk once the call returns.
+// transaction, so a crash never leaves half a value and a value is on disk once the call returns;
+// inside a batch, the writes are on disk together once the batch commits.
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,8 @@ class PrefStore {
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
-    /// Stores value under key, replacing it; one committed transaction, durable when it returns.
+    /// Stores value under key, replacing it; one committed transaction, durable when it returns
+    /// (inside a batch: when the batch commits).
     /// False (and an error logged) when SQLite fails; the old value is then kept.
     bool SetString(std::string_view key, std::string_view value);
     /// The stored text, byte for byte; nullopt when absent or on a read failure (logged).
@@ -35,10 +37,21 @@ class PrefStore {
     std::vector<std::pair<std::string, std::string>> All() const;
     const std::string& Path() const { return mPath; }
 
+    /// Groups the saves and deletes that follow into one transaction, made durable by the
+    /// matching CommitBatch (or when the store closes): start-up writes many records with one
+    /// sync. Nests; only the outermost commit syncs. False when SQLite cannot start it.
+    bool BeginBatch();
+    /// Ends the batch; false without one, or when the commit fails (the batch's writes are
+    /// then rolled back and logged).
+    bool CommitBatch();
+    bool InBatch() const { return mBatchDepth > 0; }
+
   private:
     PrefStore(std::string path, sqlite3* db);
     bool Prepare();
     void LogFailure(std::string_view what) const;
+    bool Commit();
+    bool Finish(bool ok);
 
     std::string mPath;
     sqlite3* mDb = nullptr;
@@ -47,6 +60,8 @@ class PrefStore {
     sqlite3_stmt* mSelect = nullptr;
     sqlite3_stmt* mDelete = nullptr;
     sqlite3_stmt* mSelectAll = nullptr;
+    int mBatchDepth = 0;
+    bool mOpenTransaction = false;  // a batch, or a fresh store's table not yet committed
 };
 
 /// The process-wide store the game uses; installed once at start-up (tests install their own).

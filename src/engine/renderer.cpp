@@ -46,6 +46,7 @@ Renderer::Renderer(SDL_Renderer* sdl) : mSdl(sdl) {
     SDL_GetRendererInfo(mSdl, &info);
     mSoftware = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(mSdl, SDL_BLENDMODE_BLEND);
+    mBlend = true;
     BeginFrame();
 }
 
@@ -71,6 +72,10 @@ Vec2 Renderer::ToPixels(Vec2 canvas) const {
 }
 
 bool Renderer::OffScreen(const std::array<Vec2, 4>& p) const {
+    // A quad squashed to a line or a point (a scale of 0) covers nothing; SDL's software
+    // triangles would still light a pixel.
+    const Vec2 u = p[1] - p[0], v = p[3] - p[0];
+    if (std::abs(u.x * v.y - u.y * v.x) < 0.25f) return true;
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& v : p) {
         x0 = std::min(x0, v.x);
@@ -84,16 +89,34 @@ bool Renderer::OffScreen(const std::array<Vec2, 4>& p) const {
 void Renderer::Render() {
     BeginFrame();
     SDL_Color bars = ToSdl(letterbox), inside = ToSdl(background);
-    SDL_SetRenderDrawColor(mSdl, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(mSdl);
-    SDL_FRect canvas{std::round(mOffset.x), std::round(mOffset.y),
-                     std::round(Screen::referenceWidth * mScale),
-                     std::round(Screen::referenceHeight * mScale)};
-    SDL_SetRenderDrawColor(mSdl, inside.r, inside.g, inside.b, 255);
-    SDL_RenderFillRectF(mSdl, &canvas);
+    SDL_Rect canvas{int(std::lround(mOffset.x)), int(std::lround(mOffset.y)),
+                    int(std::lround(Screen::referenceWidth * mScale)),
+                    int(std::lround(Screen::referenceHeight * mScale))};
+    const bool bars_shown = canvas.x > 0 || canvas.y > 0 || canvas.w < mWidth || canvas.h < mHeight;
+    // One clear when the canvas covers the output; otherwise the bars, then the canvas, unblended.
+    SDL_RenderSetClipRect(mSdl, nullptr);
+    if (bars_shown) {
+        SDL_SetRenderDrawColor(mSdl, bars.r, bars.g, bars.b, 255);
+        SDL_RenderClear(mSdl);
+        SetBlend(false);
+        SDL_SetRenderDrawColor(mSdl, inside.r, inside.g, inside.b, 255);
+        SDL_RenderFillRect(mSdl, &canvas);
+        // Nothing drawn in the canvas may reach the bars.
+        SDL_RenderSetClipRect(mSdl, &canvas);
+    } else {
+        SDL_SetRenderDrawColor(mSdl, inside.r, inside.g, inside.b, 255);
+        SDL_RenderClear(mSdl);
+    }
     for (Scene* scene : SceneManager::LoadedScenes())
         for (auto& root : scene->Roots()) DrawTree(*root);
+    SDL_RenderSetClipRect(mSdl, nullptr);
     mPresented = false;
+}
+
+void Renderer::SetBlend(bool blend) {
+    if (blend == mBlend) return;
+    mBlend = blend;
+    SDL_SetRenderDrawBlendMode(mSdl, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 void Renderer::DrawTree(GameObject& o) {
@@ -141,16 +164,13 @@ bool Renderer::SavePng(const std::string& path) {
     return ok;
 }
 
-void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, Color tint) {
+void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, Color tint,
+                           bool still) {
     if (tint.a <= 0 || texels.w <= 0 || texels.h <= 0) return;
     std::array<Vec2, 4> p;
     for (int i = 0; i < 4; ++i) p[i] = ToPixels(corners[i]);
     if (OffScreen(p)) return;
-    SDL_Texture* t = texture.Upload(mSdl);
-    if (!t) return;
     SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
     ++mDrawCalls;
 
     // Texel rows in SDL run downwards from the top of the texture.
@@ -158,8 +178,28 @@ void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, C
     SDL_Rect src{int(std::lround(texels.x)), int(std::lround(top)), int(std::lround(texels.w)),
                  int(std::lround(texels.h))};
     SDL_FRect dst;
-    if (UprightRect(p, dst)) {
-        if (dst.w > 0 && dst.h > 0) SDL_RenderCopyF(mSdl, t, &src, &dst);
+    const bool upright = UprightRect(p, dst);
+    if (upright && (dst.w <= 0 || dst.h <= 0)) return;
+    if (upright && mSoftware && c.a == 255 && still) {
+        // Software copies are fastest 1:1 and untinted: draw a copy scaled and tinted once.
+        const int w = int(dst.w), h = int(dst.h);
+        const bool plain = w == src.w && h == src.h && c.r == 255 && c.g == 255 && c.b == 255;
+        if (SDL_Texture* v = plain ? nullptr : texture.Variant(mSdl, src, w, h, c)) {
+            SDL_Rect whole{0, 0, w, h};
+            SDL_RenderCopyF(mSdl, v, &whole, &dst);
+            return;
+        }
+    }
+    SDL_Texture* t = texture.Upload(mSdl);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    if (upright) {
+        // SDL's filtered software stretch makes two temporary surfaces per copy.
+        const bool fast = mSoftware && !still && texture.Smooth() && (int(dst.w) != src.w || int(dst.h) != src.h);
+        if (fast) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        SDL_RenderCopyF(mSdl, t, &src, &dst);
+        if (fast) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         return;
     }
     Vec2 u = p[1] - p[0], v = p[3] - p[0];
@@ -190,7 +230,7 @@ void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, C
 }
 
 void Renderer::DrawNineSlice(Texture& texture, Rect texels, float borderTexels, const Quad& corners,
-                             Vec2 size, float borderUnits, Color tint, bool solidMiddle) {
+                             Vec2 size, float borderUnits, Color tint, bool solidMiddle, bool still) {
     if (size.x <= 0 || size.y <= 0) return;
     float bt = std::min({borderTexels, texels.w / 2, texels.h / 2});
     float bu = std::min({borderUnits, size.x / 2, size.y / 2});
@@ -210,7 +250,7 @@ void Renderer::DrawNineSlice(Texture& texture, Rect texels, float borderTexels, 
                 continue;
             }
             Rect src{tx[i], ty[j], tx[i + 1] - tx[i], ty[j + 1] - ty[j]};
-            DrawTexture(texture, src, slice, tint);
+            DrawTexture(texture, src, slice, tint, still);
         }
 }
 
@@ -221,6 +261,8 @@ void Renderer::FillQuad(const Quad& corners, Color color) {
     if (OffScreen(p)) return;
     ++mDrawCalls;
     SDL_Color c = ToSdl(color);
+    // Blending an opaque colour changes nothing but costs many times a plain fill in software.
+    SetBlend(c.a < 255);
     SDL_FRect dst;
     if (UprightRect(p, dst)) {
         SDL_SetRenderDrawColor(mSdl, c.r, c.g, c.b, c.a);

@@ -38,7 +38,7 @@ public:
 
     /// Inside the canvas, and outside it (the letterbox bars).
     Color background = Color::Rgb255(24, 28, 48);
-    Color letterbox = Color::Rgb255(8, 8, 12);
+    Color letterbox = Color::Rgb255(0, 0, 0);
 
     /// Clears, draws the loaded scenes and presents.
     void DrawScene();
@@ -53,13 +53,16 @@ public:
 
     // Drawing in canvas units, for the graphics. Draws wholly off the output are skipped.
 
-    /// texels is the part of the texture to draw (y up), corners where it lands.
-    void DrawTexture(Texture& texture, Rect texels, const Quad& corners, Color tint);
+    /// texels is the part of the texture to draw (y up), corners where it lands. still: drawn
+    /// at this size frame after frame; a size that animates (still false) is drawn in software
+    /// without filtering, which is many times cheaper and unseen while it moves.
+    void DrawTexture(Texture& texture, Rect texels, const Quad& corners, Color tint,
+                     bool still = true);
     /// A nine-slice: corners of border texels keep their size (borderUnits, in the quad's
     /// local units, for a quad of localSize) while the edges and middle stretch.
     void DrawNineSlice(Texture& texture, Rect texels, float borderTexels, const Quad& corners,
                        Vec2 localSize, float borderUnits, Color tint,
-                       bool solidMiddle = false);
+                       bool solidMiddle = false, bool still = true);
     void FillQuad(const Quad& corners, Color color);
 
     /// Output pixels per canvas unit (the letterbox scale).
@@ -72,6 +75,7 @@ public:
 
 private:
     void BeginFrame();
+    void SetBlend(bool blend);
     void DrawTree(GameObject& object);
     Vec2 ToPixels(Vec2 canvas) const;
     bool OffScreen(const std::array<Vec2, 4>& pixels) const;
@@ -79,6 +83,7 @@ private:
     SDL_Renderer* mSdl;
     bool mSoftware = false;
     bool mPresented = false;
+    bool mBlend = true;
     int mWidth = 0, mHeight = 0;
     float mScale = 1;
     Vec2 mOffset;

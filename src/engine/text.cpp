@@ -93,27 +93,11 @@ void Text::Draw(Renderer& renderer) {
     float unitsPerTexel = fontSize / pixelSize;
     int wrapPixels = wrap ? std::max(1, int(r.w / unitsPerTexel)) : 0;
 
-    if (!mCache.texture || mCache.text != text || mCache.pixelSize != pixelSize ||
-        mCache.wrapPixels != wrapPixels || mCache.bold != bold || mCache.align != horizontalAlign) {
-        TTF_Font* font = GetFont(bold, pixelSize);
-        if (!font) return;
-        TTF_SetFontWrappedAlign(
-            font, horizontalAlign == HorizontalAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                  : horizontalAlign == HorizontalAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                              : TTF_WRAPPED_ALIGN_CENTER);
-        // White glyphs: the colour is a tint, so changing it costs nothing.
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
-                                                        Uint32(wrapPixels));
-        if (!s) {
-            Log::Warning(std::string("Text: cannot render: ") + TTF_GetError());
-            mCache = {};
-            return;
-        }
-        mCache = {text, pixelSize, wrapPixels, bold, horizontalAlign, Texture::Adopt(s)};
-        if (!mCache.texture) return;
-    }
-
-    Texture& t = *mCache.texture;
+    const Rendered* cache = Find(pixelSize, wrapPixels);
+    if (!cache) return;
+    Texture& t = *cache->texture;
+    // A larger render is drawn at the size the exact one would have.
+    unitsPerTexel = fontSize / cache->pixelSize;
     Rect box{0, 0, t.Width() * unitsPerTexel, t.Height() * unitsPerTexel};
     switch (horizontalAlign) {
         case HorizontalAlign::Left: box.x = r.x; break;
@@ -125,7 +109,59 @@ void Text::Draw(Renderer& renderer) {
         case VerticalAlign::Middle: box.y = r.y + (r.h - box.h) / 2; break;
         case VerticalAlign::Bottom: box.y = r.y; break;
     }
-    renderer.DrawTexture(t, {0, 0, float(t.Width()), float(t.Height())}, WorldQuad(box), color);
+    renderer.DrawTexture(t, {0, 0, float(t.Width()), float(t.Height())}, WorldQuad(box),
+                         {1, 1, 1, color.a}, cache->pixelSize == pixelSize);
+}
+
+uint32_t Text::Rgb() const {
+    auto byte = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b);
+}
+
+const Text::Rendered* Text::Find(int pixelSize, int wrapPixels) {
+    constexpr float kRoom = 1.3f;  // how much larger a render may be than the size drawn
+    auto matches = [&](const Rendered& r) {
+        return r.texture && r.text == text && r.bold == bold && r.align == horizontalAlign &&
+               r.rgb == Rgb();
+    };
+    // Moving: the size changed on this draw and the one before (a pulse, a pop-in).
+    const bool changing = mLastPixelSize != 0 && pixelSize != mLastPixelSize;
+    const bool moving = changing && mWasChanging && !wrap;
+    mWasChanging = changing;
+    mLastPixelSize = pixelSize;
+    // Exact first, so text at rest stays pixel for pixel what it was.
+    for (const Rendered& r : mCache)
+        if (matches(r) && r.pixelSize == pixelSize && r.wrapPixels == wrapPixels) return &r;
+    if (moving)
+        for (const Rendered& r : mCache)
+            if (matches(r) && r.pixelSize > pixelSize && r.pixelSize <= pixelSize * kRoom) return &r;
+
+    // A new string goes to the first slot; another size of it to the second, with room to
+    // grow while it moves.
+    int slot = 0;
+    int size = pixelSize;
+    if (!matches(mCache[0])) {
+        mCache[1] = {};
+    } else {
+        slot = 1;
+        if (moving) size = std::min(kMaxPixelSize, int(std::ceil(pixelSize * kRoom)));
+    }
+    TTF_Font* font = GetFont(bold, size);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, horizontalAlign == HorizontalAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : horizontalAlign == HorizontalAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                              : TTF_WRAPPED_ALIGN_CENTER);
+    // Glyphs in the text's colour, so drawing needs no tint: software copies it untouched.
+    const uint32_t rgb = Rgb();
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+        font, text.c_str(), {Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255}, Uint32(wrapPixels));
+    if (!s) {
+        Log::Warning(std::string("Text: cannot render: ") + TTF_GetError());
+        mCache[slot] = {};
+        return nullptr;
+    }
+    mCache[slot] = {text, size, wrapPixels, bold, horizontalAlign, rgb, Texture::Adopt(s)};
+    return mCache[slot].texture ? &mCache[slot] : nullptr;
 }
 
 Vec2 Text::PreferredSize() const {

@@ -1,6 +1,8 @@
 #pragma once
 // Text drawn with SDL_ttf inside its rect transform. Glyphs are rendered at the size they take
-// on screen, so text stays crisp at any window size and while its scale is animated.
+// on screen, so text stays crisp at any window size; while its scale animates a slightly larger
+// render is scaled instead of rendering every frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,9 +36,16 @@ private:
         int wrapPixels = 0;
         bool bold = false;
         HorizontalAlign align = HorizontalAlign::Center;
+        uint32_t rgb = 0;
         std::shared_ptr<Texture> texture;
     };
-    Rendered mCache;
+    /// The texture for this pixel size: an exact render, or one a little larger that is scaled
+    /// down while the size animates (a pulse then renders twice, not once a frame).
+    const Rendered* Find(int pixelSize, int wrapPixels);
+    uint32_t Rgb() const;
+    Rendered mCache[2];  // the size at rest, and the last render made with room to grow
+    int mLastPixelSize = 0;
+    bool mWasChanging = false;
 };
 
 /// The fonts Text draws with, opened once per pixel size.

@@ -16,6 +16,8 @@
 struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_Color;
 
 namespace engine {
 
@@ -52,6 +54,11 @@ public:
 
     /// The GPU copy for this renderer, created or refreshed on demand. Engine-internal.
     SDL_Texture* Upload(SDL_Renderer* renderer);
+    /// A copy of the texels src (SDL rows, top down) scaled to w x h and tinted by tint's colour,
+    /// made once for this renderer and kept while it is used, so software draws it 1:1.
+    /// Null when it cannot be made. Engine-internal.
+    SDL_Texture* Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h,
+                         const SDL_Color& tint);
     /// Drops every upload made for a renderer that is going away. Engine-internal.
     static void ForgetRenderer(SDL_Renderer* renderer);
 
@@ -62,11 +69,24 @@ private:
         SDL_Texture* texture;
         uint32_t version;
     };
+    struct VariantCopy {
+        SDL_Renderer* renderer;
+        SDL_Texture* texture;
+        uint32_t version;
+        int x, y, w, h, outW, outH;
+        uint32_t tint;
+        uint64_t lastUse;
+    };
+    SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* argb);
+    bool Opaque();
     SDL_Surface* mSurface;
     int mWidth, mHeight;
     bool mSmooth = true;
     uint32_t mVersion = 1;
     std::vector<GpuCopy> mUploads;
+    std::vector<VariantCopy> mVariants;
+    int mOpaque = -1;  // unknown until asked; every texel fully opaque
+    uint32_t mOpaqueVersion = 0;
     Texture* mPrev = nullptr;
     Texture* mNext = nullptr;
     static Texture* sFirst;

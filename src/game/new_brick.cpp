@@ -82,7 +82,9 @@ void NewBrick::BrickDead(Callback<> checkPoint) {
 void NewBrick::UpdateWarningState(int currentFloor) {
     engine::Log::Info("currentFloor = " + std::to_string(currentFloor) + "__mRow = " +
                       std::to_string(mRow + 1));
-    if (currentFloor - mRow != 7 || !mRankText) return;
+    if (currentFloor - mRow != 7) return;
+    if (mWarning) mWarning->SetActive(true);
+    if (!mRankText) return;
     engine::Log::Info("Warning!!!");
     engine::GameObject* rank = mRankText->gameObject();
     engine::Tweens::Scale(rank, {1.5f, 1.5f}, 0.5f).SetEase(engine::Ease::OutBounce).SetLoops(-1);

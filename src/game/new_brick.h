@@ -21,6 +21,7 @@ public:
     engine::Ref<engine::Text> mRankText;
     engine::Ref<engine::TweenAnimation> mTextScaleAnim;
     engine::Ref<engine::Collider> mCollider;
+    engine::Ref<engine::GameObject> mWarning;  // shown on the warning floor
 
     int mRow = 0;
     int mColumn = 0;

@@ -1,6 +1,7 @@
 #include "game/pickup.h"
 
 #include "engine/physics.h"
+#include "engine/tween.h"
 #include "game/board.h"
 #include "game/layer_manager.h"
 #include "game/new_ball.h"
@@ -18,6 +19,9 @@ void PickUp::Init(engine::GameObject* parent, int row, int column) {
     mRow = row;
     mColumn = column;
     PlaceInCell(*this, parent, row, column);
+    // Pops in as a brick does.
+    transform().localScale = {0, 0};
+    engine::Tweens::Scale(gameObject(), {1, 1}, 0.5f).SetEase(engine::Ease::OutBack);
 }
 
 Board* PickUp::GameBoard() const {

@@ -1,11 +1,14 @@
 #include "engine/audio.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/sound_length.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;
@@ -131,6 +134,34 @@ TEST_F(AudioTest, EveryPackagedSoundDecodesOnceWithItsLength) {
         EXPECT_LE(clip->Length(), c.maxSeconds);
         EXPECT_EQ(Clip(c.file), clip);  // cached
     }
+}
+
+// Headless runs never start SDL's audio (its device thread costs a tenth of a second at exit).
+TEST_F(AudioTest, SilentBackendOpensNoAudioDevice) {
+    Audio::Init(true);
+    AudioSource* s = Source("Sound", "game_lose.ogg");
+    s->Play();
+    s->PlayOneShot(Clip("btn_click.mp3"));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(Audio::Plays().size(), 2u);
+    EXPECT_TRUE(s->IsPlaying());
+}
+
+// A RIFF header for a 16-bit mono WAV of the given rate with `bytes` of samples after it.
+std::string Wav(uint32_t rate, uint32_t bytes, uint32_t declared) {
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::string w = "RIFF" + le32(36 + declared) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
+                    le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" + le32(declared);
+    return w + std::string(bytes, '\0');
+}
+
+TEST(SoundLengthTest, ReadsLengthsFromHeadersAndRefusesWhatIsNoSound) {
+    EXPECT_DOUBLE_EQ(SoundLength(Wav(8000, 16000, 16000)).value_or(-1), 1.0);
+    EXPECT_DOUBLE_EQ(SoundLength(Wav(8000, 8000, 16000)).value_or(-1), 0.5);  // cut short
+    EXPECT_EQ(SoundLength(""), std::nullopt);
+    EXPECT_EQ(SoundLength("not a sound file at all"), std::nullopt);
+    EXPECT_EQ(SoundLength("OggS\0\2"), std::nullopt);  // an Ogg page with no Vorbis header
 }
 
 TEST_F(AudioTest, UnreadableClipsAndUrlsGiveNullWithAReason) {

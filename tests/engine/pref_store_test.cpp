@@ -114,6 +114,51 @@ TEST_F(PrefStoreTest, FileIsOnePlainTableInWalMode) {
     EXPECT_EQ(store->GetString("coins"), "99");
 }
 
+// Commits in the write-ahead log: frames whose "database size after commit" field is set.
+int WalCommits(const std::string& walPath) {
+    std::FILE* f = std::fopen(walPath.c_str(), "rb");
+    if (!f) return 0;
+    std::array<unsigned char, 32> header{};
+    int commits = 0;
+    if (std::fread(header.data(), 1, 32, f) == 32) {
+        const uint32_t page = uint32_t(header[8]) << 24 | header[9] << 16 | header[10] << 8 | header[11];
+        std::array<unsigned char, 24> frame{};
+        while (std::fread(frame.data(), 1, 24, f) == 24 && std::fseek(f, long(page), SEEK_CUR) == 0)
+            commits += (frame[4] | frame[5] | frame[6] | frame[7]) != 0;
+    }
+    std::fclose(f);
+    return commits;
+}
+
+TEST_F(PrefStoreTest, BatchWritesATableAndManyRecordsAsOneCommit) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store->BeginBatch());
+        EXPECT_TRUE(store->BeginBatch());  // nested: only the outermost commits
+        EXPECT_TRUE(store->SetString("DataSettingSave", "{}"));
+        EXPECT_TRUE(store->SetString("DataUserSave", "{\"coins\":0}"));
+        EXPECT_TRUE(store->CommitBatch());
+        EXPECT_TRUE(store->SetString("DataStatisticsSave", "{}"));
+        EXPECT_EQ(WalCommits(mPath + "-wal"), 0);  // nothing durable yet...
+        EXPECT_TRUE(store->CommitBatch());
+        EXPECT_EQ(WalCommits(mPath + "-wal"), 1);  // ...then everything at once
+        EXPECT_FALSE(store->CommitBatch());        // no batch left
+        EXPECT_TRUE(store->SetString("after", "1"));  // outside a batch: a commit each
+        EXPECT_EQ(WalCommits(mPath + "-wal"), 2);
+    }
+    auto reopened = OpenStore();
+    EXPECT_EQ(reopened->All().size(), 4u);
+}
+
+TEST_F(PrefStoreTest, FreshStoreClosedInsideABatchKeepsItsWrites) {
+    {
+        auto store = OpenStore();
+        store->BeginBatch();
+        store->SetString("k", "v");
+    }
+    EXPECT_EQ(OpenStore()->GetString("k"), "v");
+}
+
 TEST_F(PrefStoreTest, UnopenableFileGivesNullAndAReason) {
     fs::create_directories(mFolder / "a-folder");
     for (const fs::path& path : {mFolder / "missing" / "prefs.db", mFolder / "a-folder"}) {

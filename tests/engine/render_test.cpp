@@ -122,6 +122,23 @@ TEST_F(RenderTest, SavedPngKeepsTheCanvasUpTheRightWayAndLetterboxed) {
     std::filesystem::remove(path);
 }
 
+// A button parked beside the canvas (a slide-in waiting off screen) must not show in the bars,
+// nor may a quad squashed to nothing light a pixel.
+TEST_F(RenderTest, NothingReachesTheBarsAndSquashedQuadsDrawNothing) {
+    Fill(Box("ParkedLeft", {-60, 640}, {200, 90}), kRed);
+    Fill(Box("ParkedRight", {800, 640}, {200, 90}), kRed);
+    GameObject* banner = Box("Banner", {360, 900}, {560, 130});
+    Fill(banner, kGreen)->cornerRadius = 30;
+    banner->GetTransform().localScale = {0, 0};
+    Frames(1);
+    PixelBuffer p = Draw();
+    const Color black{0, 0, 0, 1};
+    for (int y : {300, 320, 340})
+        for (int x : {0, 10, 19, 380, 390, 399}) EXPECT_TRUE(Is(p.At(x, y), black)) << x << ", " << y;
+    EXPECT_TRUE(Is(At(p, {20, 640}), kRed));  // the part inside the canvas is drawn
+    EXPECT_EQ(InkIn(p, 0, 400, kWidth, kHeight).count, 0);
+}
+
 TEST_F(RenderTest, DrawOrderFollowsTheTreeAndSkipsWhatIsHidden) {
     GameObject* parent = Box("Parent", {360, 640}, {400, 400});
     Fill(parent, kRed);
@@ -306,6 +323,24 @@ TEST_F(RenderTest, ParticleBurstTakesItsColourFallsAndCleansUp) {
     Ref<GameObject> ref(o);
     Frames(int(burst->lifetime * 60) + 2);
     EXPECT_FALSE(ref);
+}
+
+// Debris of a brick broken at the field's edge stays in the field.
+TEST_F(RenderTest, ParticlesLeavingTheirBoundsAreGone) {
+    Random::Seed(5);
+    GameObject* o = GameObject::Create("Burst");
+    o->GetTransform().localPosition = {100, 640};
+    auto* burst = o->AddComponent<ParticleSystem>();
+    burst->playOnEnable = false;
+    burst->gravity = 0;
+    burst->speedMin = burst->speedMax = 600;
+    burst->lifetime = 2;
+    burst->bounds = {60, 300, 600, 700};  // its left edge 40 units from the burst
+    burst->Play();
+    Frames(12);  // 120 units out: every particle that flew left is past the edge
+    EXPECT_GT(burst->AliveCount(), 0);
+    EXPECT_LT(burst->AliveCount(), burst->count);
+    EXPECT_EQ(InkIn(Draw(), 0, 0, 20 + 60 / 2 - 6, kHeight).count, 0);  // nothing left of the edge
 }
 
 TEST_F(RenderTest, TexturesAreMadeInCodeWithSoftEdgesAndFailLoudlyFromFiles) {
