@@ -34,6 +34,7 @@ protected:
     void Relaunch() {
         engine::Engine::Shutdown();
         ResetSingletons();
+        engine::InstallPrefs(nullptr);  // the old process's connection is gone
         OpenStore();
     }
     std::string dataDir;
