@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "platform/emulated_alarm_plugin.h"
 #include "platform/emulated_analytics.h"
 
 namespace platform {
@@ -80,6 +81,7 @@ AndroidHost::AndroidHost(const std::string& dataDir, const std::string& packageN
     RegisterStaticField(kPlayerClass, "currentActivity", JavaRef(activity));
     SetCurrentActivity(std::move(activity));
     RegisterStaticField(kPackageManagerClass, "GET_META_DATA", 128);
+    AddEmulatedAlarmPlugin(*this, mState->deviceDir + "/" + kAlarmsFile);
     AddEmulatedAnalytics(*this, mState->deviceDir + "/" + kAnalyticsFile,
                          mState->deviceDir + "/" + kOnlineParamsFile);
 }

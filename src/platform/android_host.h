@@ -17,6 +17,8 @@ class AndroidHost : public JavaHost {
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     /// The online parameters the emulated service hands out: one JSON object, name -> text.
     static constexpr const char* kOnlineParamsFile = "online_params.json";
+    /// The notifications the alarm plugin has pending: a JSON array sorted by index.
+    static constexpr const char* kAlarmsFile = "alarms.json";
     /// The engine's Java player class, whose static "currentActivity" is the host activity.
     static constexpr const char* kPlayerClass = "com.torvane.engine.GamePlayer";
 

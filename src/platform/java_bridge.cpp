@@ -141,6 +141,15 @@ std::optional<JavaValue> CallObject(const JavaRef& ref, const std::string& metho
     return Answer("method", where, &args, want, [&] { return ref->Call(method, args); });
 }
 
+std::optional<JavaValue> CallStaticOf(const JavaRef& ref, const std::string& method,
+                                      const std::vector<JavaValue>& args, JavaType want) {
+    if (!ref) {
+        Fail("null object for static " + method);
+        return std::nullopt;
+    }
+    return CallStatic(ref->ClassName(), method, args, want);
+}
+
 std::optional<JavaValue> GetObject(const JavaRef& ref, const std::string& field, JavaType want) {
     std::string where;
     if (!ObjectReady(ref, field, where)) return std::nullopt;
