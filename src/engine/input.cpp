@@ -28,6 +28,11 @@ InputState& S() {
     return s;
 }
 
+std::function<bool(Key)>& KeyHandler() {
+    static std::function<bool(Key)> handler;
+    return handler;
+}
+
 }  // namespace
 
 int Input::TouchCount() {
@@ -91,7 +96,7 @@ void Input::BeginFrame() {
             if (s.downThisFrame) break;
             s.upThisFrame = true;
             s.position = e.position;
-        } else {
+        } else if (!KeyHandler() || !KeyHandler()(e.key)) {
             s.backDown = true;
         }
         s.queue.pop_front();
@@ -99,5 +104,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() { S() = InputState{}; }
+
+void Input::SetKeyHandler(std::function<bool(Key)> handler) { KeyHandler() = std::move(handler); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Touches, the mouse and the back key. Runners and input scripts queue raw events; the frame
 // loop applies them at the start of each frame. The pointer is touch 0 and mouse button 0.
 // Screen positions are pixels with the origin at the bottom left, y up.
+#include <functional>
 #include <vector>
 
 #include "engine/math.h"
@@ -37,6 +38,9 @@ public:
     /// one waits for the next frame, so every press is seen.
     static void BeginFrame();
     static void Reset();
+    /// Sees every key press first; returning true keeps it from GetKeyDown this frame. The
+    /// emulated device's own screens take the back key this way. Survives Reset.
+    static void SetKeyHandler(std::function<bool(Key)> handler);
 };
 
 }  // namespace engine

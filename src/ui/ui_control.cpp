@@ -4,15 +4,18 @@
 #include "core/data_setting.h"
 #include "core/data_user.h"
 #include "core/utils.h"
+#include "engine/bind.h"
 #include "engine/event_bus.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
 #include "engine/time.h"
 #include "game/audio_source_pool.h"
+#include "game/player.h"
 #include "game/speaker.h"
 #include "game/widget_pool.h"
 #include "platform/device.h"
+#include "platform/device_overlay.h"
 #include "ui/ui_dialogs.h"
 
 void UIControl::Awake() {
@@ -28,9 +31,24 @@ void UIControl::Awake() {
     mGiftListener = engine::EventBus::Get().AddListener<int>("GET_GIFTS", [self](int giftnum) {
         if (self) self->ShowGetGift(giftnum);
     });
+    mDeviceScreenListener =
+        platform::DeviceOverlay::AddFullScreenListener(engine::Bind(this, &UIControl::OnDeviceScreen));
 }
 
-void UIControl::OnDestroy() { engine::EventBus::Get().RemoveListener("GET_GIFTS", mGiftListener); }
+void UIControl::OnDestroy() {
+    engine::EventBus::Get().RemoveListener("GET_GIFTS", mGiftListener);
+    platform::DeviceOverlay::RemoveFullScreenListener(mDeviceScreenListener);
+}
+
+void UIControl::OnDeviceScreen(bool fullScreen) {
+    Player* player = uiGame ? uiGame->mPlayer.Get() : nullptr;
+    if (!player) return;
+    // Pausing twice would lose the balls' velocities; floating dialogs keep their own pause.
+    if (fullScreen && !player->mPause)
+        player->PauseGame();
+    else if (!fullScreen && player->mPause && uiGame->GetFloatSonDialog().empty())
+        player->ContinueGame();
+}
 
 void UIControl::Start() {
     if (uiHome) uiHome->Close(false);

@@ -68,5 +68,8 @@ public:
 private:
     template <class T>
     T* OpenDialog(engine::Ref<T>& field, const char* templ);
+    /// A full-screen device page (an ad, the share sheet, the store) stops play under it.
+    void OnDeviceScreen(bool fullScreen);
     int mGiftListener = 0;
+    int mDeviceScreenListener = 0;
 };
