@@ -19,23 +19,25 @@ struct HttpResponse;
 /// One queued download.
 struct DownloadTask {
     std::string url;
-    bool isContent = false;           // true: body as text; false: body cached, path delivered
-    Callback<std::string> callback;   // called once on success; may be empty
-    float delay = 0;                  // seconds of game time before each attempt
-    int retry = 0;                    // attempts left after a network failure
+    bool isContent = false;          // true: body as text; false: body cached, path delivered
+    Callback<std::string> callback;  // called once on success; may be empty
+    float delay = 0;                 // seconds of game time before each attempt
+    int retry = 0;                   // attempts left after a network failure
 };
 
 class AssetDownloader : public Singleton<AssetDownloader> {
-public:
+  public:
     std::deque<DownloadTask> taskList;  // waiting tasks, the next one first
     bool isRunning = false;             // a task is being waited for or is in flight
     DownloadTask currentTask;           // the task taken last from the queue
 
     /// Queues a text task: callback gets the body decoded as UTF-8 text.
-    void DownloadContent(const std::string& url, float delay, int retry, Callback<std::string> callback);
+    void DownloadContent(const std::string& url, float delay, int retry,
+                         Callback<std::string> callback);
     /// Queues a file task: callback gets the cache file's path. Does not look in the cache first;
     /// callers ask GetCachedAssetFilePath and queue only when it is empty.
-    void DownloadFile(const std::string& url, float delay, int retry, Callback<std::string> callback);
+    void DownloadFile(const std::string& url, float delay, int retry,
+                      Callback<std::string> callback);
 
     /// Whether the cache file for url exists.
     bool IsAssetCached(const std::string& url) const;
@@ -45,9 +47,11 @@ public:
     /// The queue runner; started once per queued task and after every completion.
     engine::Task DownloadAsset();
     /// The completion handler given to the HTTP client with every request (main thread).
-    void OnDownlaodCompleted(const engine::HttpRequest& request, const engine::HttpResponse* response);
+    void OnDownlaodCompleted(const engine::HttpRequest& request,
+                             const engine::HttpResponse* response);
 
-private:
-    void Queue(const std::string& url, bool isContent, float delay, int retry, Callback<std::string> callback);
+  private:
+    void Queue(const std::string& url, bool isContent, float delay, int retry,
+               Callback<std::string> callback);
     std::string CachePath(const std::string& url) const;
 };
