@@ -17,6 +17,7 @@
 #include "engine/renderer.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/http_client.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
@@ -98,6 +99,7 @@ int Run(const Options& o) {
     platform::ConfigureLinkOpener({o.androidDevice ? dataDir + "/device" : std::string(), !o.headless});
 
     engine::Random::Seed(o.seed ? *o.seed : std::random_device{}());
+    engine::InstallHttp(engine::CreateHttpClient());
 
     std::unique_ptr<engine::Display> display =
         o.headless ? engine::Display::CreateHeadless(kReferenceWidth, kReferenceHeight)
@@ -168,6 +170,7 @@ int Run(const Options& o) {
     engine::Engine::Shutdown();
     ResetSingletons();
     platform::InstallJavaHost(nullptr);
+    engine::InstallHttp(nullptr);
     engine::InstallPrefs(nullptr);
     engine::Audio::Shutdown();
     engine::Log::CloseFiles();
