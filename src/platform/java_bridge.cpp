@@ -66,7 +66,10 @@ std::optional<JavaValue> Answer(const char* kind, const std::string& where,
         Fail(std::string("no ") + kind + " " + where + (args ? Signature(*args) : ""));
         return std::nullopt;
     }
-    if (want != JavaType::Void && TypeOf(*result) != want) {
+    // Java's null is a valid String as well as a valid Object; it reads as the empty text.
+    const JavaRef* ref = std::get_if<JavaRef>(&*result);
+    bool nullString = want == JavaType::String && ref && !*ref;
+    if (want != JavaType::Void && TypeOf(*result) != want && !nullString) {
         Fail(where + (args ? " returns " : " is ") + JavaTypeName(TypeOf(*result)) + ", not " +
              JavaTypeName(want));
         return std::nullopt;
