@@ -16,9 +16,14 @@
 #include "platform/device.h"
 #include "platform/emulated_analytics.h"
 #include "platform/link_opener.h"
+#include "promo/ad_reward_board.h"
 #include "promo/asset_downloader.h"
+#include "promo/self_ad.h"
+#include "promo/self_ad_quit_dialog.h"
+#include "promo/self_ad_wrapper.h"
 #include "services/alarm_receiver.h"
 #include "ui/ui_continue.h"
+#include "ui/ui_control.h"
 #include "ui/ui_dialog.h"
 
 namespace {
@@ -92,8 +97,11 @@ engine::Task AdSdk::InitAds() {
 }
 
 std::unique_ptr<AdBase> AdSdk::CreateProvider(const std::string& key) {
-    if (key == "own") showSelfAd = true;
-    // The network adapters and the self-ad provider plug in here as they land.
+    if (key == "own") {
+        showSelfAd = true;
+        return std::make_unique<SelfAdWrapper>();
+    }
+    // The network adapters plug in here as they land.
     return nullptr;
 }
 
@@ -273,6 +281,22 @@ void AdSdk::ShowSwitchMenuVideo() {
 }
 
 void AdSdk::ShowQuit() {
+    std::optional<SelfAdUnit> unit;
+    if (showSelfAd)
+        if (SelfAd* selfAd = SelfAd::Instance()) unit = selfAd->GetAvaiableAd("quit", true);
+    if (unit)
+        if (auto* selfQuit = UIDialog::Create<SelfAdQuitDialog>(canvasGo.Get(), "UIQuit")) {
+            uiQuitDialog = selfQuit;
+            selfQuit->SetAd(unit);
+            HideBanner();
+            // Forgotten before the banner is drawn again: the closing dialog still counts as
+            // showing until the end of the frame, and would keep the banner off.
+            selfQuit->ShowQuitDialog(engine::Bind(this, [this] {
+                uiQuitDialog.Reset();
+                ShowBanner();
+            }));
+            return;
+        }
     UIQuitWindow* quit = UIDialog::Create<UIQuitWindow>(canvasGo.Get(), "UIQuitWindow");
     if (!quit) {
         SentToBack();
@@ -293,12 +317,18 @@ bool AdSdk::IsShowingQuitDialog() const {
 }
 
 void AdSdk::ShowSelfAd(const SelfAdIconData& iconData) {
-    (void)iconData;
-    // The self-ad catalogue answers here once it exists; until then there is no unit to show.
+    SelfAd* selfAd = SelfAd::Instance();
+    std::optional<SelfAdUnit> unit = selfAd ? selfAd->GetAvaiableAd(iconData, true) : std::nullopt;
+    if (!unit) return;
+    for (auto& ad : adList)
+        if (ad->ToString() == "own") {
+            if (auto* own = dynamic_cast<SelfAdWrapper*>(ad.get())) own->ShowInterstitial(unit);
+            return;
+        }
 }
 
 void AdSdk::ShowMore() {
-    // The more-games screen opens through the UI root once it exists.
+    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowMore();
 }
 
 void AdSdk::DebugFunction() {
@@ -389,13 +419,16 @@ std::string AdSdk::GetCheckUrl() {
 }
 
 bool AdSdk::IsShowRewardBoard() {
-    // Needs the self-ad catalogue and the install-reward board, which come with the "own" provider.
-    return false;
+    if (!IsShowProvider("own")) return false;
+    SelfAd* selfAd = SelfAd::Instance();
+    AdRewardBoard* board = AdRewardBoard::Instance();
+    return selfAd && selfAd->inited() && board && board->inited();
 }
 
 bool AdSdk::IsShowSelfAd() {
-    // Self ads need the catalogue of the "own" provider, which only exists once created.
-    return adConfg && showSelfAd && IsShowProvider("own");
+    if (!adConfg || !IsShowProvider("own")) return false;
+    SelfAd* selfAd = SelfAd::Instance();
+    return selfAd && selfAd->IsShowAd();
 }
 
 void AdSdk::UmengOnEvent(const std::string& key, const std::string& value) {

@@ -11,6 +11,7 @@
 #include "game/player.h"
 #include "game/speaker.h"
 #include "ui/ui_control.h"
+#include "ui/ui_gift_icon.h"
 #include "ui/ui_game.h"
 #include "ui/ui_home.h"
 
@@ -31,6 +32,18 @@ TweenAnimation* ScaleIn(GameObject* o, float from, float duration, engine::Ease 
     anim->duration = duration;
     anim->ease = ease;
     return anim;
+}
+
+// Hidden until the promotion data is ready; opens the more-games board or shows a self ad.
+void GiftIcon(GameObject* parent, Vec2 anchor, Vec2 position, float size, bool showMoreDialog) {
+    GameObject* holder = Rect(parent, "GiftIcon", anchor, position, {size, size});
+    auto* gift = holder->AddComponent<UIGiftIcon>();
+    engine::Image* icon = Picture(holder, "Icon", "gift", {0.5f, 0.5f}, {0, 0}, {size, size});
+    icon->raycastTarget = true;
+    gift->uiGiftGo = icon->gameObject();
+    gift->uiGift = icon;
+    gift->uiGiftBtn = icon->gameObject()->AddComponent<UIButton>();
+    gift->showMoreDialog = showMoreDialog;
 }
 
 void Wall(GameObject* field, const char* name, Vec2 centre, Vec2 size) {
@@ -67,6 +80,7 @@ UIHome* BuildHome(GameObject* canvas) {
     Button(content, "BtnVideo", "Free Coins", {0.5f, 0.5f}, {130, -270}, {230, 96}, colors::kWarm, [h] {
         if (h) h->WatchAds();
     }, 36);
+    GiftIcon(content, {1, 1}, {-90, -100}, 120, true);
     return home;
 }
 
@@ -144,6 +158,7 @@ UIGame* BuildGame(GameObject* canvas) {
     game->mCoin = Label(root, "Coin", "0", {1, 1}, {-70, -70}, {100, 60}, 40, colors::kWarm, true);
     game->mCoin->horizontalAlign = engine::HorizontalAlign::Left;
     game->mCoin->transform().SetAnchoredPosition({-60, -70});
+    GiftIcon(root, {1, 1}, {-230, -70}, 84, false);
 
     // Shown by sliding in from the right when a volley takes long.
     UIButton* speed = Button(root, "BtnSpeedUp", ">> x1.6", {1, 0}, {200, 90}, {200, 90}, colors::kWarm, [g] {

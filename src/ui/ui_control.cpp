@@ -17,6 +17,7 @@
 #include "platform/device.h"
 #include "platform/device_overlay.h"
 #include "ui/ui_dialogs.h"
+#include "ui/ui_more.h"
 
 void UIControl::Awake() {
     engine::Time::targetFrameRate = 60;
@@ -120,6 +121,10 @@ void UIControl::ShowGetGift(int giftnum) {
         d->SetGiftText(giftnum);
         d->Show(true);
     }
+}
+
+void UIControl::ShowMore() {
+    if (UIMore* d = OpenDialog(uiMore, "UIMore")) d->Show(true);
 }
 
 void UIControl::ShowVideoOpen() {

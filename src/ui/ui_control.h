@@ -54,6 +54,7 @@ public:
     void ShowGuide();
     void ShowPropsGuide(const std::string& type);
     void ShowGetGift(int giftnum);
+    void ShowMore();
     void ShowVideoOpen();
     void ShowVideoUnavailable();
     /// The video offer of the home screen, the continue dialog and the not-enough-coins tip:
