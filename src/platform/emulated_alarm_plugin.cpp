@@ -40,7 +40,7 @@ Alarms ReadAlarms(const std::string& path) {
 
 // Written whole to a temporary file beside it and renamed over it, so a crash mid-write never
 // leaves half a list behind.
-void WriteAlarms(const std::string& path, const Alarms& alarms) {
+bool WriteAlarms(const std::string& path, const Alarms& alarms) {
     Json list = Json::array();
     for (const auto& [index, alarm] : alarms) list.push_back(alarm);
     const std::string temp = path + ".tmp";
@@ -52,7 +52,7 @@ void WriteAlarms(const std::string& path, const Alarms& alarms) {
             engine::Log::Error("Alarm plugin: cannot write " + temp);
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
-            return;
+            return false;
         }
     }
     std::error_code error;
@@ -60,7 +60,9 @@ void WriteAlarms(const std::string& path, const Alarms& alarms) {
     if (error) {
         engine::Log::Error("Alarm plugin: cannot replace " + path + ": " + error.message());
         std::filesystem::remove(temp, error);
+        return false;
     }
+    return true;
 }
 
 long long SystemUnixTime() {
@@ -86,15 +88,15 @@ void AddEmulatedAlarmPlugin(JavaHost& host, const std::string& path, UnixClock n
             alarm["seconds"] = seconds;
             alarm["due"] = now() + seconds;
             alarms[index] = std::move(alarm);
-            WriteAlarms(path, alarms);
+            if (!WriteAlarms(path, alarms)) return;
             engine::Log::Info("Alarm plugin: notification " + std::to_string(index) + " due in " +
                               std::to_string(seconds) + " s");
         });
     host.RegisterStaticMethod(kAlarmPluginClass, "cleanAlarm", [path](int index) {
         Alarms alarms = ReadAlarms(path);
         if (alarms.erase(index) == 0) return;  // nothing pending: nothing to cancel
-        WriteAlarms(path, alarms);
-        engine::Log::Info("Alarm plugin: notification " + std::to_string(index) + " cancelled");
+        if (WriteAlarms(path, alarms))
+            engine::Log::Info("Alarm plugin: notification " + std::to_string(index) + " cancelled");
     });
 }
 
