@@ -90,6 +90,12 @@ bool PromoServer::Bind(std::string* error) {
             std::to_string(response.status) + " (" + std::to_string(response.body.size()) +
             " bytes)");
     });
+    // Address reuse only: the library's default also shares the port with any other process
+    // (SO_REUSEPORT), which would let a second server split the game's requests with the first.
+    mServer->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // Loopback only: this server is for the machine it runs on.
     const char* host = "127.0.0.1";
     if (mOptions.port == 0) {
