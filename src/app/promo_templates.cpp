@@ -158,16 +158,16 @@ void QuitTemplate() {
 void MoreTemplate() {
     engine::Templates::Register("Prefabs/UIMore", [](GameObject& root) {
         auto* dialog = root.AddComponent<UIMore>();
-        Vec2 size{660, 1180};
+        // Full screen: rows scrolled past the header or the footer are covered by them, and
+        // beyond them lies the screen's edge (the renderer does not clip).
+        Vec2 size{720, 1280};
         CentredRoot(root, size, &root);
         dialog->anims.emplace_back(Pop(root));
         dialog->rewardRate = 1;
         engine::Image* panel = Stretch(&root, "Panel")->AddComponent<engine::Image>();
         panel->color = colors::kPanel;
-        panel->cornerRadius = 36;
-        // The list scrolls under the header and the footer, which are drawn over it (the
-        // renderer does not clip), so rows never show outside the panel.
-        GameObject* view = Rect(&root, "List", {0.5f, 0.5f}, {0, -20}, {620, 900});
+        panel->cornerRadius = 0;
+        GameObject* view = Rect(&root, "List", {0.5f, 0.5f}, {0, -15}, {620, 1010});
         auto* scroll = view->AddComponent<engine::ScrollRect>();
         scroll->horizontal = false;
         scroll->vertical = true;
@@ -175,17 +175,17 @@ void MoreTemplate() {
         hit->color = {0, 0, 0, 0};
         GameObject* content = GameObject::Create("Content", view);
         content->GetTransform().SetLayout({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-        content->AddComponent<VerticalListLayout>()->spacing = 14;
+        content->AddComponent<VerticalListLayout>()->spacing = 12;
         scroll->content = content;
         dialog->mParent = content;
 
-        engine::Image* header = Panel(&root, "Header", {0.5f, 1}, {0, -65}, {size.x, 130}, colors::kPanel, 36);
-        Label(header->gameObject(), "Title", "More Games", {0.5f, 0.5f}, {0, 14}, {560, 70}, 48, colors::kText, true);
+        engine::Image* header = Panel(&root, "Header", {0.5f, 1}, {0, -70}, {size.x, 140}, colors::kPanel, 0);
+        Label(header->gameObject(), "Title", "More Games", {0.5f, 0.5f}, {0, 18}, {560, 70}, 48, colors::kText, true);
         Label(header->gameObject(), "Subtitle", "Install a game, come back, collect your coins", {0.5f, 0.5f},
-              {0, -36}, {580, 40}, 26, colors::kMuted);
-        Panel(&root, "Footer", {0.5f, 0}, {0, 60}, {size.x, 120}, colors::kPanel, 36);
+              {0, -34}, {580, 40}, 26, colors::kMuted);
+        Panel(&root, "Footer", {0.5f, 0}, {0, 60}, {size.x, 120}, colors::kPanel, 0);
         Ref<UIMore> d(dialog);
-        Button(&root, "BtnClose", "X", {1, 1}, {-46, -46}, {64, 64}, Hex(0x3a4070), [d] {
+        Button(&root, "BtnClose", "X", {1, 1}, {-50, -50}, {64, 64}, Hex(0x3a4070), [d] {
             if (d) d->Close(true);
         }, 32);
         Button(&root, "BtnBack", "Back", {0.5f, 0}, {0, 62}, {260, 84}, Hex(0x3a4070), [d] {
@@ -195,7 +195,7 @@ void MoreTemplate() {
 }
 
 GameObject* Face(GameObject* parent, const char* name, const char* label, engine::Color color, engine::Text** reward) {
-    engine::Image* face = Panel(parent, name, {0.5f, 0.5f}, {0, 0}, {180, 96}, color, 30);
+    engine::Image* face = Panel(parent, name, {1, 0.5f}, {-104, 0}, {180, 96}, color, 30);
     Label(face->gameObject(), "Label", label, {0.5f, 0.5f}, {0, 18}, {170, 40}, 30, colors::kText, true);
     Picture(face->gameObject(), "Coin", "pickup_coin", {0.5f, 0.5f}, {-34, -20}, {34, 34});
     *reward = Label(face->gameObject(), "Reward", "+0", {0.5f, 0.5f}, {14, -20}, {90, 36}, 28, colors::kText, true);
@@ -206,26 +206,26 @@ GameObject* Face(GameObject* parent, const char* name, const char* label, engine
 
 void RowTemplate() {
     engine::Templates::Register("Prefabs/UIMoreListItem", [](GameObject& root) {
-        root.GetTransform().SetLayout({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {600, 140});
+        root.GetTransform().SetLayout({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {600, 128});
         auto* item = root.AddComponent<UIMoreListItem>();
-        auto* bg = Stretch(&root, "Background")->AddComponent<engine::Image>();
+        // The whole row is the button, so its faces can sit right under the row's root, where
+        // scripts find them as "<app id>/BtnCollect".
+        auto* bg = root.AddComponent<engine::Image>();
         bg->color = Hex(0x222650);
         bg->cornerRadius = 24;
-        bg->raycastTarget = false;
+        item->mBtn = root.AddComponent<UIButton>();
         item->mSprit = engine::Sprite(engine::Textures::Get("more_default_icon"));
-        item->mImg = Picture(&root, "Icon", "more_default_icon", {0, 0.5f}, {74, 0}, {108, 108});
-        item->mTitle = Label(&root, "Title", "", {0, 0.5f}, {270, 30}, {300, 44}, 32, colors::kText, true);
+        item->mImg = Picture(&root, "Icon", "more_default_icon", {0, 0.5f}, {70, 0}, {100, 100});
+        item->mTitle = Label(&root, "Title", "", {0, 0.5f}, {272, 34}, {256, 44}, 30, colors::kText, true);
         item->mTitle->horizontalAlign = engine::HorizontalAlign::Left;
-        item->mDesc = Label(&root, "Desc", "", {0, 0.5f}, {270, -22}, {300, 64}, 22, colors::kMuted);
+        item->mDesc = Label(&root, "Desc", "", {0, 0.5f}, {272, -18}, {256, 60}, 20, colors::kMuted);
         item->mDesc->horizontalAlign = engine::HorizontalAlign::Left;
         item->mDesc->verticalAlign = engine::VerticalAlign::Top;
         item->mDesc->wrap = true;
-        GameObject* btn = Rect(&root, "Btn", {1, 0.5f}, {-104, 0}, {180, 96});
-        item->mBtn = btn->AddComponent<UIButton>();
         engine::Text* download = nullptr;
         engine::Text* collect = nullptr;
-        item->mBtnDownload = Face(btn, "BtnDownload", "Install", colors::kBlue, &download);
-        item->mBtnCollect = Face(btn, "BtnCollect", "Collect", colors::kWarm, &collect);
+        item->mBtnDownload = Face(&root, "BtnDownload", "Install", colors::kBlue, &download);
+        item->mBtnCollect = Face(&root, "BtnCollect", "Collect", colors::kWarm, &collect);
         item->mRewardDownload = download;
         item->mRewardColect = collect;
         item->mBtnCollect->SetActive(false);
