@@ -1,6 +1,8 @@
 #include "ads/ad_sdk.h"
 
+#include <climits>
 #include <ctime>
+#include <random>
 #include <iomanip>
 #include <sstream>
 
@@ -11,6 +13,7 @@
 #include "engine/event_bus.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "platform/android_host.h"
 #include "platform/app_info.h"
 #include "platform/device.h"
@@ -18,6 +21,7 @@
 #include "platform/link_opener.h"
 #include "promo/ad_reward_board.h"
 #include "promo/asset_downloader.h"
+#include "promo/self_ad_wrapper.h"
 #include "promo/self_ad.h"
 #include "promo/self_ad_quit_dialog.h"
 #include "promo/self_ad_wrapper.h"
@@ -116,13 +120,13 @@ bool AdSdk::IsShowProvider(const std::string& provider) const {
 
 AdBase* AdSdk::SelectAd(AdKind kind) {
     struct Entry {
-        int bound;
+        long long bound;
         AdBase* ad;
     };
     std::vector<Entry> ready;
-    int total = 0;
-    // Weights come from the online parameters, so a negative or huge value must neither wrap
-    // the total nor take a share: only positive weights count.
+    long long total = 0;
+    // Weights come from the online parameters: a negative one takes no share, and the total is
+    // summed wide so that huge ones cannot wrap it.
     for (auto& owned : adList) {
         AdBase* ad = owned.get();
         bool loaded;
@@ -142,14 +146,15 @@ AdBase* AdSdk::SelectAd(AdKind kind) {
                 break;
         }
         if (loaded) {
-            int share = weight > 0 ? weight : 0;
-            total = share > INT32_MAX - total ? INT32_MAX : total + share;
+            total += weight > 0 ? weight : 0;
             ready.push_back({total, ad});
         }
         engine::Log::Info("AdSdk ad = " + ad->ToString() + readyLabel + Flag(loaded) + weightLabel +
                           std::to_string(weight) + ", total = " + std::to_string(total));
     }
-    int r = Utils::GetRandomInt(total);
+    long long r = total <= INT32_MAX
+                      ? Utils::GetRandomInt(static_cast<int>(total))
+                      : std::uniform_int_distribution<long long>(0, total - 1)(engine::Random::Generator());
     AdBase* chosen = nullptr;
     for (auto it = ready.rbegin(); it != ready.rend() && it->bound > r; ++it) chosen = it->ad;
     lastDraw[static_cast<int>(kind)] = {true, total, r, chosen ? chosen->ToString() : std::string()};

@@ -29,8 +29,8 @@ public:
     /// One weighted draw, kept for the mediation debugger.
     struct DrawRecord {
         bool made = false;
-        int total = 0;
-        int r = 0;
+        long long total = 0;
+        long long r = 0;
         std::string chosen;  // empty: nothing chosen
     };
     /// Where the filter check stands.
