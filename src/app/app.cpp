@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -66,6 +67,22 @@ int Run(const Options& o) {
         }
     }
 
+    // A parameter file that cannot serve is a mistake on the command line: say so at once.
+    std::string onlineParams;
+    if (!o.onlineParams.empty()) {
+        auto text = engine::files::ReadFile(o.onlineParams);
+        if (!text) {
+            std::fprintf(stderr, "volley: cannot read the online parameters %s\n", o.onlineParams.c_str());
+            return 2;
+        }
+        engine::Json params = engine::Json::parse(*text, nullptr, false);
+        if (params.is_discarded() || !params.is_object()) {
+            std::fprintf(stderr, "volley: %s is not a JSON object of online parameters\n", o.onlineParams.c_str());
+            return 2;
+        }
+        onlineParams = std::filesystem::absolute(o.onlineParams).string();
+    }
+
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     if (!engine::files::CreateFolder(dataDir)) return Fail("cannot create the data folder " + dataDir);
     engine::files::SetDataPath(dataDir);
@@ -89,14 +106,16 @@ int Run(const Options& o) {
     platform::AndroidHost* host = nullptr;
     if (o.androidDevice) {
         platform::SetDeviceKind(platform::DeviceKind::Android);
-        auto device = platform::AndroidHost::CreateEmulatedDevice(dataDir, std::string(kPackageName));
+        auto device = platform::AndroidHost::CreateEmulatedDevice(dataDir, std::string(kPackageName), onlineParams);
         host = device.get();
         platform::InstallJavaHost(std::move(device));
     } else {
         platform::SetDeviceKind(platform::DeviceKind::Desktop);
         platform::InstallJavaHost(nullptr);
     }
-    platform::ConfigureLinkOpener({o.androidDevice ? dataDir + "/device" : std::string(), !o.headless});
+    // The emulated store shows its page wherever someone can press it: in the window and in scripted runs.
+    platform::ConfigureLinkOpener({o.androidDevice ? dataDir + "/device" : std::string(), !o.headless,
+                                   o.androidDevice && (!o.headless || !script.empty())});
 
     engine::Random::Seed(o.seed ? *o.seed : std::random_device{}());
     engine::InstallHttp(engine::CreateHttpClient());

@@ -20,6 +20,7 @@ struct Options {
     std::string script;
     bool autoplay = false;
     std::string dumpScene;
+    std::string onlineParams;  // empty: the emulated service reads device/online_params.json
 };
 
 struct ParseResult {

@@ -22,10 +22,13 @@ class AndroidHost : public JavaHost {
     /// The engine's Java player class, whose static "currentActivity" is the host activity.
     static constexpr const char* kPlayerClass = "com.torvane.engine.GamePlayer";
 
-    /// The emulated device for a data folder; creates <dataDir>/device/.
+    /// The emulated device for a data folder; creates <dataDir>/device/. The online-parameter
+    /// service answers from onlineParamsPath when one is given, else from the device folder's file.
     static std::unique_ptr<AndroidHost> CreateEmulatedDevice(const std::string& dataDir,
-                                                             const std::string& packageName);
-    AndroidHost(const std::string& dataDir, const std::string& packageName);
+                                                             const std::string& packageName,
+                                                             const std::string& onlineParamsPath = "");
+    AndroidHost(const std::string& dataDir, const std::string& packageName,
+                const std::string& onlineParamsPath = "");
 
     const std::string& DeviceDir() const;
     /// How many times the game moved its task to the back.
