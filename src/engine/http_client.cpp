@@ -220,8 +220,10 @@ class CurlHttpClient final : public HttpClient {
         } else if (request.bodyFileFailed) {
             request.state = HttpState::Error;  // error text set where the write failed
         } else {
-            curl_off_t connected = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connected);
+            // Nothing of the request went out: the connection (or its TLS handshake) never
+            // opened. Connect time alone misleads, as a reused connection has none.
+            long connected = 0;
+            curl_easy_getinfo(t.easy, CURLINFO_REQUEST_SIZE, &connected);
             HttpState state = result != CURLE_OPERATION_TIMEDOUT ? HttpState::Error
                               : connected == 0                   ? HttpState::ConnectionTimedOut
                                                                  : HttpState::TimedOut;
