@@ -6,7 +6,12 @@
 #include <iomanip>
 #include <sstream>
 
+#include "ads/ad_admob.h"
 #include "ads/ad_debugger.h"
+#include "ads/ad_facebook.h"
+#include "ads/ad_iron_src.h"
+#include "ads/ad_u3d.h"
+#include "ads/ad_vungle.h"
 #include "core/game_save_data.h"
 #include "core/utils.h"
 #include "engine/bind.h"
@@ -105,7 +110,11 @@ std::unique_ptr<AdBase> AdSdk::CreateProvider(const std::string& key) {
         showSelfAd = true;
         return std::make_unique<SelfAdWrapper>();
     }
-    // The network adapters plug in here as they land.
+    if (key == "admob") return std::make_unique<AdAdmob>();
+    if (key == "fb") return std::make_unique<AdFacebook>();
+    if (key == "vg") return std::make_unique<AdVungle>();
+    if (key == "u3d") return std::make_unique<AdU3d>();
+    if (key == "ironsrc") return std::make_unique<AdIronSrc>();
     return nullptr;
 }
 
