@@ -29,6 +29,7 @@
 #include "platform/android_host.h"
 #include "platform/app_info.h"
 #include "platform/device.h"
+#include "platform/emulated_social_sdk.h"
 #include "platform/java_host.h"
 #include "platform/link_opener.h"
 
@@ -109,9 +110,11 @@ int Run(const Options& o) {
         auto device = platform::AndroidHost::CreateEmulatedDevice(dataDir, std::string(kPackageName), onlineParams);
         host = device.get();
         platform::InstallJavaHost(std::move(device));
+        platform::InstallSocialSdk(std::make_unique<platform::EmulatedSocialSdk>(host->DeviceDir()));
     } else {
         platform::SetDeviceKind(platform::DeviceKind::Desktop);
         platform::InstallJavaHost(nullptr);
+        platform::InstallSocialSdk(nullptr);
     }
     // The emulated store shows its page wherever someone can press it: in the window and in scripted runs.
     platform::ConfigureLinkOpener({o.androidDevice ? dataDir + "/device" : std::string(), !o.headless,

@@ -2,6 +2,7 @@
 
 #include "app/scenes.h"
 #include "app/ui_builder.h"
+#include "engine/bind.h"
 #include "engine/templates.h"
 #include "engine/tween_animation.h"
 #include "ui/ui_continue.h"
@@ -73,9 +74,10 @@ void OptionTemplate() {
         Label(panel, "MusicLabel", "Music", {0.5f, 1}, {-110, -290}, {260, 60}, 38, colors::kText);
         dialog->ToggleMusic = Switch(panel, "ToggleMusic", {0.5f, 1}, {150, -290});
         Ref<UIOption> d(dialog);
-        Button(panel, "BtnHowToPlay", "How to play", {0.5f, 1}, {0, -410}, {400, 90}, colors::kBlue, [d] {
+        Button(panel, "BtnHowToPlay", "How to play", {0.5f, 1}, {-120, -410}, {270, 90}, colors::kBlue, [d] {
             if (d) d->HowToPlay();
-        }, 36);
+        }, 34);
+        Button(panel, "BtnShare", "Share", {0.5f, 1}, {145, -410}, {220, 90}, colors::kWarm, engine::Bind(dialog, &UIOption::Share), 34);
         dialog->mContinueBtn = Button(panel, "BtnContinue", "Resume", {0.5f, 1}, {0, -520}, {400, 90},
                                       colors::kAccent, [d] {
                                           if (d) d->ContinueGame();

@@ -80,18 +80,18 @@ ShareSheet* ShareSheet::Open(const std::string& link, Files files, ShareLinkCall
 
     const Color ink = Color::Rgb255(28, 30, 36), muted = Color::Rgb255(96, 100, 112);
     GameObject* card = GameObject::Create("Card", root);
-    card->GetTransform().SetLayout({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 560});
+    card->GetTransform().SetLayout({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 500});
     auto* cardImage = card->AddComponent<engine::Image>();
     cardImage->color = Color::Rgb255(244, 245, 248);
     cardImage->cornerRadius = 28;
     Words(card, "Title", "Share link", {0.5f, 1}, {0, -60}, {640, 70}, 44, ink, true);
     Words(card, "Subtitle", "Post to your timeline", {0.5f, 1}, {0, -115}, {640, 44}, 28, muted);
-    GameObject* box = Box(card, "LinkBox", {0.5f, 1}, {0, -230}, {640, 130}, Color::Rgb255(226, 229, 236), 18);
+    GameObject* box = Box(card, "LinkBox", {0.5f, 1}, {0, -220}, {640, 130}, Color::Rgb255(226, 229, 236), 18);
     engine::Text* text = Words(box, "Link", link, {0.5f, 0.5f}, {0, 0}, {600, 110}, 30, Color::Rgb255(24, 96, 200));
     text->wrap = true;
-    AddButton(card, "BtnShareCancel", "Cancel", {-165, 110}, Color::Rgb255(210, 213, 222), ink,
+    AddButton(card, "BtnShareCancel", "Cancel", {-165, 100}, Color::Rgb255(210, 213, 222), ink,
               engine::Bind(sheet, &ShareSheet::Cancel));
-    AddButton(card, "BtnShareSend", "Post", {165, 110}, Color::Rgb255(24, 119, 242), Color::Rgb255(255, 255, 255),
+    AddButton(card, "BtnShareSend", "Post", {165, 100}, Color::Rgb255(24, 119, 242), Color::Rgb255(255, 255, 255),
               engine::Bind(sheet, &ShareSheet::Send));
     return sheet;
 }
