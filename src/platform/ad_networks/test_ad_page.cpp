@@ -62,8 +62,8 @@ engine::Button* Button(GameObject* parent, const char* name, const std::string& 
 }  // namespace
 
 std::string TestAdPage::TestLink(const std::string& key, TestAdFormat format) {
-    // Not a web link, so a click never starts the desktop's browser; it is only recorded.
-    return "testad://" + key + "/" + FormatName(format);
+    // As a phone would, a click visits the advertiser: a page of the reserved example domain.
+    return "https://example.com/test-ad/" + key + "/" + FormatName(format);
 }
 
 TestAdPage* TestAdPage::Open(TestAdFormat format, const std::string& key, TestAdPageEvents events) {

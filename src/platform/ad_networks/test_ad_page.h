@@ -4,7 +4,8 @@
 //   TestAdBanner        a strip along the bottom edge
 //   TestAdInterstitial  full screen, closed with BtnAdClose
 //   TestAdVideo         full screen, counts down 5 s of game time with BtnAdSkip, then BtnAdClose
-// A click on the ad's body opens a test link ("testad://<key>/<format>") through the link opener.
+// A click on the ad's body opens a test link ("https://example.com/test-ad/<key>/<format>")
+// through the link opener, which records it on the emulated device.
 #include <functional>
 #include <string>
 
