@@ -30,10 +30,10 @@ void SelfAd::OnContent(const std::string& text) {
 }
 
 engine::Task SelfAd::ReadCatalogue(std::string text) {
-    if (text.empty()) co_return;
     SelfAdCatalogue cat = ReadSelfAdCatalogue(text, mIconUrl, mPicUrl);
     if (!cat.isJson) {
         engine::Log::Warning("SelfAd catalogue ignored: " + cat.stopReason);
+        mReadingDone = true;
         co_return;
     }
     if (cat.negativePriorities > 0)
@@ -52,11 +52,12 @@ engine::Task SelfAd::ReadCatalogue(std::string text) {
         selfAdUnitList.push_back(app);
         co_await engine::NextFixedStep();
     }
+    mReadingDone = true;
     if (!cat.complete) {
         engine::Log::Warning("SelfAd catalogue reading stopped: " + cat.stopReason);
         co_return;
     }
-    mInited = cat.show == true;
+    mInited = cat.show;
     if (AdRewardBoard* board = AdRewardBoard::Instance()) board->InitAds();
 }
 
@@ -72,16 +73,10 @@ std::shared_ptr<SelfAdIconData> SelfAd::GetRandomIcon(const std::string& appId, 
     std::vector<std::shared_ptr<SelfAdIconData>> candidates;
     for (const auto& icon : selfAdIconList) {
         if (!icon->isLoaded) continue;
-        bool pass;
-        if (!appId.empty())
-            pass = icon->id == appId;
-        else if (icon->id.empty())
-            pass = true;
-        else if (needAdUnit)
-            pass = GetAdUnitByBundleId(icon->id, selfAdUnitList) != nullptr;
-        else
-            pass = true;
-        if (pass) candidates.push_back(icon);
+        if (!appId.empty() && icon->id != appId) continue;
+        // An icon without an id stands for no app and always passes.
+        if (!icon->id.empty() && needAdUnit && !GetAdUnitByBundleId(icon->id, selfAdUnitList)) continue;
+        candidates.push_back(icon);
     }
     return promo::WeightedPick(candidates);
 }

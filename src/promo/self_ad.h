@@ -23,6 +23,8 @@ public:
     std::vector<std::shared_ptr<SelfAdUnitData>> selfAdUnitList;  // in catalogue order
 
     bool inited() const { return mInited; }
+    /// The catalogue text has arrived and its reading has ended, complete or not.
+    bool readingDone() const { return mReadingDone; }
     const std::string& ConfUrl() const { return mConfUrl; }
     const std::string& IconUrl() const { return mIconUrl; }
     const std::string& PicUrl() const { return mPicUrl; }
@@ -53,5 +55,6 @@ private:
     void OnContent(const std::string& text);
 
     bool mInited = false;
+    bool mReadingDone = false;
     std::string mConfUrl, mIconUrl, mPicUrl;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/utils.h"
+#include "promo/json_depth.h"
 #include "promo/json_self_ad.h"
 
 namespace {
@@ -58,6 +59,10 @@ bool ReadRecord(const Json& j, T& out) {
 SelfAdCatalogue ReadSelfAdCatalogue(std::string_view text, const std::string& iconBaseUrl,
                                     const std::string& picBaseUrl) {
     SelfAdCatalogue cat;
+    if (!promo::JsonDepthWithin(text)) {
+        cat.stopReason = "nested too deep";
+        return cat;
+    }
     const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         cat.stopReason = "not a JSON object";
