@@ -29,7 +29,8 @@ Alarms ReadAlarms(const std::string& path) {
     }
     for (Json& alarm : list) {
         if (!alarm.is_object() || !alarm.contains("index") || !alarm["index"].is_number_integer()) {
-            engine::Log::Warning("Alarm plugin: dropped an entry without an index: " + alarm.dump());
+            engine::Log::Warning("Alarm plugin: dropped an entry without an index: " +
+                                 alarm.dump());
             continue;
         }
         const int index = alarm["index"].get<int>();
@@ -75,23 +76,25 @@ long long SystemUnixTime() {
 void AddEmulatedAlarmPlugin(JavaHost& host, const std::string& path, UnixClock now) {
     if (!now) now = SystemUnixTime;
     auto plugin = std::make_shared<EmulatedObject>(kAlarmPluginClass);
-    host.RegisterStaticMethod(kAlarmPluginClass, kJavaConstructor, [plugin] { return JavaRef(plugin); });
-    host.RegisterStaticMethod(
-        kAlarmPluginClass, "startAlarm",
-        [path, now](int index, std::string ticker, std::string title, std::string content, int seconds) {
-            Alarms alarms = ReadAlarms(path);
-            Json alarm;
-            alarm["index"] = index;
-            alarm["ticker"] = std::move(ticker);
-            alarm["title"] = std::move(title);
-            alarm["content"] = std::move(content);
-            alarm["seconds"] = seconds;
-            alarm["due"] = now() + seconds;
-            alarms[index] = std::move(alarm);
-            if (!WriteAlarms(path, alarms)) return;
-            engine::Log::Info("Alarm plugin: notification " + std::to_string(index) + " due in " +
-                              std::to_string(seconds) + " s");
-        });
+    host.RegisterStaticMethod(kAlarmPluginClass, kJavaConstructor,
+                              [plugin] { return JavaRef(plugin); });
+    host.RegisterStaticMethod(kAlarmPluginClass, "startAlarm",
+                              [path, now](int index, std::string ticker, std::string title,
+                                          std::string content, int seconds) {
+                                  Alarms alarms = ReadAlarms(path);
+                                  Json alarm;
+                                  alarm["index"] = index;
+                                  alarm["ticker"] = std::move(ticker);
+                                  alarm["title"] = std::move(title);
+                                  alarm["content"] = std::move(content);
+                                  alarm["seconds"] = seconds;
+                                  alarm["due"] = now() + seconds;
+                                  alarms[index] = std::move(alarm);
+                                  if (!WriteAlarms(path, alarms)) return;
+                                  engine::Log::Info("Alarm plugin: notification " +
+                                                    std::to_string(index) + " due in " +
+                                                    std::to_string(seconds) + " s");
+                              });
     host.RegisterStaticMethod(kAlarmPluginClass, "cleanAlarm", [path](int index) {
         Alarms alarms = ReadAlarms(path);
         if (alarms.erase(index) == 0) return;  // nothing pending: nothing to cancel

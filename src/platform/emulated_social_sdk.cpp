@@ -31,13 +31,14 @@ void AnswerLater(ShareLinkCallback done, std::string error) {
 }  // namespace
 
 void EmulatedSocialSdk::ShareLink(const std::string& contentUrl, const std::string& /*title*/,
-                                  const std::string& /*description*/, const std::string& /*pictureUrl*/,
-                                  ShareLinkCallback done) {
+                                  const std::string& /*description*/,
+                                  const std::string& /*pictureUrl*/, ShareLinkCallback done) {
     if (!mInitialized) return AnswerLater(std::move(done), "the social SDK is not initialised");
     if (ShareSheet* open = mSheet.Get(); open && !open->Answered())
         return AnswerLater(std::move(done), "another share is in progress");
     engine::Log::Info("Share sheet: " + contentUrl);
-    mSheet = ShareSheet::Open(contentUrl, {mDeviceDir + "/" + kSharedLinksFile, mDeviceDir + "/" + kSocialFile},
+    mSheet = ShareSheet::Open(contentUrl,
+                              {mDeviceDir + "/" + kSharedLinksFile, mDeviceDir + "/" + kSocialFile},
                               std::move(done));
 }
 

@@ -22,8 +22,9 @@ class EmulatedSocialSdk : public SocialSdk {
     void Init() override { mInitialized = true; }
     /// Opens the share sheet. Without Init, or while a sheet is open, the share fails at the
     /// next frame instead.
-    void ShareLink(const std::string& contentUrl, const std::string& title, const std::string& description,
-                   const std::string& pictureUrl, ShareLinkCallback done) override;
+    void ShareLink(const std::string& contentUrl, const std::string& title,
+                   const std::string& description, const std::string& pictureUrl,
+                   ShareLinkCallback done) override;
 
   private:
     std::string mDeviceDir;

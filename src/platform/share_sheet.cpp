@@ -29,8 +29,9 @@ GameObject* Box(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 p
     return o;
 }
 
-engine::Text* Words(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
-                    Vec2 position, Vec2 size, float fontSize, Color color, bool bold = false) {
+engine::Text* Words(GameObject* parent, const std::string& name, const std::string& text,
+                    Vec2 anchor, Vec2 position, Vec2 size, float fontSize, Color color,
+                    bool bold = false) {
     GameObject* o = GameObject::Create(name, parent);
     o->GetTransform().SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
     auto* words = o->AddComponent<engine::Text>();
@@ -58,8 +59,12 @@ std::string ConfiguredError(const std::string& path) {
         engine::Log::Warning("Share sheet: " + path + " is not a JSON object; sharing normally");
         return {};
     }
-    if (social.value("result", std::string()) != "error") return {};
-    std::string error = social.contains("error") && social["error"].is_string() ? social["error"].get<std::string>() : "";
+    auto text = [&social](const char* key) {
+        auto it = social.find(key);
+        return it != social.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (text("result") != "error") return {};
+    std::string error = text("error");
     return error.empty() ? "Share failed" : error;  // a failure must never read as success
 }
 
@@ -86,13 +91,15 @@ ShareSheet* ShareSheet::Open(const std::string& link, Files files, ShareLinkCall
     cardImage->cornerRadius = 28;
     Words(card, "Title", "Share link", {0.5f, 1}, {0, -60}, {640, 70}, 44, ink, true);
     Words(card, "Subtitle", "Post to your timeline", {0.5f, 1}, {0, -115}, {640, 44}, 28, muted);
-    GameObject* box = Box(card, "LinkBox", {0.5f, 1}, {0, -220}, {640, 130}, Color::Rgb255(226, 229, 236), 18);
-    engine::Text* text = Words(box, "Link", link, {0.5f, 0.5f}, {0, 0}, {600, 110}, 30, Color::Rgb255(24, 96, 200));
+    GameObject* box =
+        Box(card, "LinkBox", {0.5f, 1}, {0, -220}, {640, 130}, Color::Rgb255(226, 229, 236), 18);
+    engine::Text* text =
+        Words(box, "Link", link, {0.5f, 0.5f}, {0, 0}, {600, 110}, 30, Color::Rgb255(24, 96, 200));
     text->wrap = true;
     AddButton(card, "BtnShareCancel", "Cancel", {-165, 100}, Color::Rgb255(210, 213, 222), ink,
               engine::Bind(sheet, &ShareSheet::Cancel));
-    AddButton(card, "BtnShareSend", "Post", {165, 100}, Color::Rgb255(24, 119, 242), Color::Rgb255(255, 255, 255),
-              engine::Bind(sheet, &ShareSheet::Send));
+    AddButton(card, "BtnShareSend", "Post", {165, 100}, Color::Rgb255(24, 119, 242),
+              Color::Rgb255(255, 255, 255), engine::Bind(sheet, &ShareSheet::Send));
     return sheet;
 }
 

@@ -7,8 +7,7 @@
 #include "services/notification_util.h"
 
 void AlarmReceiver::SetNotifications() {
-    AdSdk* ads = AdSdk::Instance();
-    SetNotifications(ads ? ads->GetNotificationContent() : std::vector<int>{24, 72, 120});
+    if (AdSdk* ads = AdSdk::Instance()) SetNotifications(ads->GetNotificationContent());
 }
 
 void AlarmReceiver::SetNotifications(const std::vector<int>& hours) {

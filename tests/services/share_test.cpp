@@ -72,6 +72,8 @@ TEST_F(ShareTest, TheOutcomeDecidesTheEventsTheFlagAndTheRecordedLink) {
               {"Enter"}, false, ""},
              {"error without a text", R"({"result": "error"})", "BtnShareSend", {"Enter"}, false, ""},
              {"unreadable social.json", "{oops", "BtnShareSend", {"Enter", "Success"}, true, "https://volley.torvane.com/play\n"},
+             {"result that is not a text", R"({"result": 5, "error": ["x"]})", "BtnShareSend", {"Enter", "Success"}, true,
+              "https://volley.torvane.com/play\n"},
          }) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(deviceDir + "/analytics.jsonl");
