@@ -345,6 +345,10 @@ void AdSdk::ShowMore() {
     if (UIControl* root = UIControl::gUIControl.Get()) root->ShowMore();
 }
 
+void AdSdk::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::F9)) AdDebugger::Toggle();
+}
+
 void AdSdk::DebugFunction() {
     for (auto& ad : adList)
         engine::Log::Info("AdSdk ad = " + ad->ToString() + ", IsInterstitalLoaded = " + Flag(ad->IsInterstitalLoaded()) +

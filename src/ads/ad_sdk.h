@@ -120,6 +120,9 @@ public:
     static std::string FormatLocalTime(LocalTime t);
     static bool ParseLocalTime(const std::string& text, LocalTime& out);
 
+    /// The debugger key: F9 in the window, "key ads" in input scripts.
+    void Update() override;
+
 private:
     engine::Task WaitForConfiguration();
     engine::Task InitAds();

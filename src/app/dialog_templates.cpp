@@ -48,17 +48,22 @@ void CloseButton(GameObject* panel, T* dialog, Vec2 size) {
     (void)size;
 }
 
+// A tip with a message and OK; onOk replaces OK's plain close.
 template <class T>
-void SimpleTip(const char* path, const char* title, const char* message) {
-    engine::Templates::Register(path, [title, message](GameObject& root) {
+void SimpleTip(const char* path, const char* title, const char* message, void (T::*onOk)() = nullptr) {
+    engine::Templates::Register(path, [title, message, onOk](GameObject& root) {
         T* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 420});
         Label(panel, "Title", title, {0.5f, 1}, {0, -70}, {520, 70}, 46, colors::kText, true);
         auto* text = Label(panel, "Message", message, {0.5f, 0.5f}, {0, -10}, {520, 150}, 32, colors::kMuted);
         text->wrap = true;
         Ref<T> d(dialog);
-        Button(panel, "BtnOK", "OK", {0.5f, 0}, {0, 80}, {240, 90}, colors::kAccent, [d] {
-            if (d) d->Close(true);
+        Button(panel, "BtnOK", "OK", {0.5f, 0}, {0, 80}, {240, 90}, colors::kAccent, [d, onOk] {
+            if (!d) return;
+            if (onOk)
+                (d.Get()->*onOk)();
+            else
+                d->Close(true);
         }, 40);
         CloseButton(panel, dialog, {600, 420});
     });
@@ -243,7 +248,7 @@ void RegisterDialogTemplates() {
     RateTemplate();
     VideoHintsTemplate();
     SimpleTip<UITipVideoOpen>("Prefabs/UITipVideoOpen", "Video ready",
-                              "A video is on its way: watch it to the end for 5 coins.");
+                              "A video is on its way: watch it to the end for 5 coins.", &UITipVideoOpen::OKBtn);
     SimpleTip<UITipVideoUnavailable>("Prefabs/UITipVideoUnavailable", "No video",
                                      "There is no video to watch right now. Try again later.");
 }

@@ -21,6 +21,7 @@ struct InputState {
     bool movedThisFrame = false;
     Vec2 position;
     bool backDown = false;
+    bool f9Down = false;
 };
 
 InputState& S() {
@@ -60,7 +61,7 @@ bool Input::GetMouseButton(int button) { return button == 0 && S().pressed; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().downThisFrame; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().upThisFrame; }
 Vec2 Input::MousePosition() { return S().position; }
-bool Input::GetKeyDown(Key key) { return key == Key::Back && S().backDown; }
+bool Input::GetKeyDown(Key key) { return key == Key::Back ? S().backDown : S().f9Down; }
 
 void Input::QueueDown(Vec2 p) { S().queue.push_back({EventKind::Down, p}); }
 void Input::QueueMove(Vec2 p) { S().queue.push_back({EventKind::Move, p}); }
@@ -70,7 +71,7 @@ void Input::QueueKey(Key key) { S().queue.push_back({EventKind::Key, {}, key}); 
 void Input::BeginFrame() {
     InputState& s = S();
     if (s.upThisFrame) s.pressed = false;
-    s.downThisFrame = s.upThisFrame = s.movedThisFrame = s.backDown = false;
+    s.downThisFrame = s.upThisFrame = s.movedThisFrame = s.backDown = s.f9Down = false;
     while (!s.queue.empty()) {
         Event e = s.queue.front();
         if (e.kind == EventKind::Down) {
@@ -96,6 +97,8 @@ void Input::BeginFrame() {
             if (s.downThisFrame) break;
             s.upThisFrame = true;
             s.position = e.position;
+        } else if (e.key != Key::Back) {
+            s.f9Down = true;
         } else if (!KeyHandler() || !KeyHandler()(e.key)) {
             s.backDown = true;
         }

@@ -17,7 +17,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back };
+/// Back is the phone's back key; F9 is a developer key of the desktop (the ads debugger).
+enum class Key { Back, F9 };
 
 class Input {
 public:
@@ -38,8 +39,8 @@ public:
     /// one waits for the next frame, so every press is seen.
     static void BeginFrame();
     static void Reset();
-    /// Sees every key press first; returning true keeps it from GetKeyDown this frame. The
-    /// emulated device's own screens take the back key this way. Survives Reset.
+    /// Sees every back-key press first; returning true keeps it from GetKeyDown this frame. The
+    /// emulated device's own screens take the back key this way. Other keys bypass it. Survives Reset.
     static void SetKeyHandler(std::function<bool(Key)> handler);
 };
 
