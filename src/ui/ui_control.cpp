@@ -43,7 +43,7 @@ void UIControl::OnDestroy() {
 
 void UIControl::OnDeviceScreen(bool fullScreen) {
     Player* player = uiGame ? uiGame->mPlayer.Get() : nullptr;
-    if (!player) return;
+    if (!player || !player->IsActiveAndEnabled()) return;  // no run on screen: nothing to stop
     // Pausing twice would lose the balls' velocities; floating dialogs keep their own pause.
     if (fullScreen && !player->mPause)
         player->PauseGame();
