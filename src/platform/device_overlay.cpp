@@ -88,8 +88,10 @@ void DevicePage::OnDestroy() {
     Refresh();
 }
 
-// The back key belongs to the top full-screen page while one is open.
-bool TakeKey(engine::Key) {
+// The phone's back key belongs to the top full-screen page while one is open; desktop keys
+// (the debugger's F9) still reach the app.
+bool TakeKey(engine::Key key) {
+    if (key != engine::Key::Back) return false;
     DevicePage* top = TopFullScreen();
     if (!top) return false;
     top->backPressed = true;

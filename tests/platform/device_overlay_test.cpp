@@ -51,6 +51,9 @@ TEST_F(DeviceOverlayTest, FullScreenPageCoversTheGameForPointerAndBackKey) {
 
     EXPECT_FALSE(GameSeesBack());
     EXPECT_EQ(backs, 1);
+    engine::Input::QueueKey(engine::Key::F9);  // a desktop key, not the phone's
+    Frames(1);
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::Key::F9));
 
     DeviceOverlay::ClosePage(page);
     EXPECT_FALSE(DeviceOverlay::IsFullScreenOpen());
