@@ -45,6 +45,11 @@ class PromoServer {
         std::lock_guard lock(mMutex);
         mFiles[path] = body;
     }
+    /// Answers 404 for path from now on.
+    void Forget(const std::string& path) {
+        std::lock_guard lock(mMutex);
+        mFiles.erase(path);
+    }
     std::string Url(const std::string& path) const { return http.Url("/remote_config/" + path); }
     std::string Base() const { return http.Url(""); }
 
