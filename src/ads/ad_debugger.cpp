@@ -4,6 +4,7 @@
 
 #include "ads/ad_sdk.h"
 #include "core/game_save_data.h"
+#include "core/utils.h"
 #include "engine/game_object.h"
 #include "engine/graphics.h"
 #include "engine/scene.h"
@@ -27,6 +28,22 @@ std::string DrawLine(const char* kind, const AdSdk::DrawRecord& d) {
            (d.chosen.empty() ? "nothing" : d.chosen);
 }
 
+// The check answer as one short line: control bytes shown as escapes, long answers cut.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 40)) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7f)
+            out += '?';
+        else
+            out += static_cast<char>(c);
+    }
+    return text.size() > 40 ? out + "..." : out;
+}
+
 std::string Minutes(double m) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", m);
@@ -46,15 +63,16 @@ void AdDebugger::Toggle() {
     // Laid over the canvas like every other screen root.
     root->GetTransform().SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {360, 640}, {720, 1280});
     engine::GameObject* panel = engine::GameObject::Create("Panel", root);
-    panel->GetTransform().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -24});
+    // The top three quarters: the banner strip and the bottom buttons stay in sight.
+    panel->GetTransform().SetLayout({0, 0.25f}, {1, 1}, {0.5f, 0.5f}, {0, -6}, {-24, -12});
     auto* back = panel->AddComponent<engine::Image>();
-    back->color = {0.02f, 0.03f, 0.06f, 0.86f};
+    back->color = {0.02f, 0.03f, 0.06f, 0.93f};
     back->cornerRadius = 16;
     back->raycastTarget = false;
     engine::GameObject* body = engine::GameObject::Create("Text", panel);
     body->GetTransform().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-36, -36});
     auto* text = body->AddComponent<engine::Text>();
-    text->fontSize = 23;
+    text->fontSize = 21;
     text->color = {0.85f, 1, 0.88f, 1};
     text->horizontalAlign = engine::HorizontalAlign::Left;
     text->verticalAlign = engine::VerticalAlign::Top;
@@ -80,7 +98,7 @@ std::string AdDebugger::Describe(AdSdk& ads) {
         out += std::string("configuration: ") + (conf->isInit ? "initialised" : "waiting for \"ad_provider\"") + "\n";
         out += "provider keys: " + Join(conf->providers) + "\n";
         out += std::string("show: banner ") + YesNo(conf->showBanner) + ", interstitial " +
-               YesNo(conf->showInterstitial) + ", video " + YesNo(conf->showVideo) + ", rewarded video " +
+               YesNo(conf->showInterstitial) + ", video " + YesNo(conf->showVideo) + ", rewarded " +
                YesNo(conf->showRewardedVideo) + "\n";
         out += "pacing: times " + std::to_string(conf->showInterval) + ", video_cap " +
                std::to_string(conf->showVideoTimes) + ", video_menu " + std::to_string(conf->menuVideoInterval) +
@@ -91,7 +109,8 @@ std::string AdDebugger::Describe(AdSdk& ads) {
         case AdSdk::FilterState::NotAsked: out += "not asked"; break;
         case AdSdk::FilterState::Waiting: out += "waiting for the answer"; break;
         case AdSdk::FilterState::Answered:
-            out += "answered \"" + ads.filterAnswer.substr(0, 40) + "\"";
+            out += "answered \"" + Printable(ads.filterAnswer) + "\" -> ads " +
+                   (Utils::ParserInt(ads.filterAnswer, -1) == 0 ? "on" : "off");
             break;
     }
     out += "\n\nproviders (" + std::to_string(ads.adList.size()) + "):\n";
