@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct Transfer {
     int fd = -1;
     std::string tempPath;
     char errorText[CURL_ERROR_SIZE] = {};
+    std::future<std::string> placing;  // the body file being synced and renamed; its error
+    size_t* budget = nullptr;          // body bytes the client may still take in this Pump
+    bool paused = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -40,6 +44,18 @@ struct Transfer {
         request->error = std::move(why);
     }
 };
+
+// Syncs the finished body and renames it over the target, off the main thread: a sync can take
+// a disk's time. Returns why it failed, or "".
+std::string PlaceFile(int fd, const std::string& temp, const std::string& target) {
+    std::string error;
+    if (::fsync(fd) != 0) error = std::strerror(errno);
+    if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
+    if (error.empty() && ::rename(temp.c_str(), target.c_str()) != 0) error = std::strerror(errno);
+    if (error.empty()) return error;
+    ::unlink(temp.c_str());
+    return "cannot put " + target + " in place: " + error;
+}
 
 bool IsSuccessCode(long code) { return (code >= 200 && code < 300) || code == 304; }
 
@@ -63,6 +79,13 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const size_t length = size * count;
+    // A fast link must not turn one frame into a long copy: past the budget the transfer waits
+    // for the next Pump, and libcurl hands this same piece again then.
+    if (*t.budget == 0) {
+        t.paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    *t.budget -= std::min(*t.budget, length);
     if (t.fd < 0) {
         t.response.data.append(data, length);
         return length;
@@ -120,6 +143,12 @@ class CurlHttpClient final : public HttpClient {
 
     void Pump() override {
         if (mStarted > 0) {
+            mBudget = mOptions.bodyBytesPerPump;
+            for (auto& [id, t] : mTransfers) {
+                if (!t->paused) continue;
+                t->paused = false;
+                curl_easy_pause(t->easy, CURLPAUSE_CONT);  // may deliver the held piece at once
+            }
             int running = 0;
             curl_multi_perform(mMulti, &running);
             int left = 0;
@@ -130,9 +159,20 @@ class CurlHttpClient final : public HttpClient {
                 curl_multi_remove_handle(mMulti, msg->easy_handle);
                 --mStarted;
                 Finish(*t, msg->data.result);
-                mEnded.push_back(t->id);
+                (t->placing.valid() ? mPlacing : mEnded).push_back(t->id);
             }
         }
+        std::erase_if(mPlacing, [this](Id id) {
+            Transfer& t = *mTransfers.at(id);
+            if (t.placing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return false;
+            if (std::string error = t.placing.get(); !error.empty()) {
+                t.request->bodyFileFailed = true;
+                t.request->error = std::move(error);
+            }
+            mEnded.push_back(id);
+            return true;
+        });
         if (mEnded.empty()) return;
         // Handlers may send, abort or even replace the client: run them from a local list.
         std::vector<std::unique_ptr<Transfer>> ended;
@@ -166,8 +206,9 @@ class CurlHttpClient final : public HttpClient {
             if (t->request->state == HttpState::Processing && t->easy)
                 curl_multi_remove_handle(mMulti, t->easy);
         }
-        mTransfers.clear();
+        mTransfers.clear();  // waits for body files being placed
         mEnded.clear();
+        mPlacing.clear();
         mStarted = 0;
     }
 
@@ -191,6 +232,7 @@ class CurlHttpClient final : public HttpClient {
         CURL* e = t.easy;
         curl_easy_setopt(e, CURLOPT_URL, t.request->url.c_str());
         curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        t.budget = &mBudget;
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -232,16 +274,8 @@ class CurlHttpClient final : public HttpClient {
         if (t.fd < 0) return;
         if (request.state == HttpState::Finished && t.response.IsSuccess()) {
             // Synced before the rename, so the name never points at data still in flight.
-            const bool written = ::fsync(t.fd) == 0;
-            const bool closed = ::close(t.fd) == 0;
-            t.fd = -1;
-            if (written && closed && ::rename(t.tempPath.c_str(), request.bodyFile.c_str()) == 0) {
-                t.tempPath.clear();
-            } else {
-                request.bodyFileFailed = true;
-                request.error =
-                    "cannot put " + request.bodyFile + " in place: " + std::strerror(errno);
-            }
+            t.placing = std::async(std::launch::async, PlaceFile, std::exchange(t.fd, -1),
+                                   std::exchange(t.tempPath, {}), request.bodyFile);
         }
         t.DiscardTemp();
     }
@@ -250,8 +284,10 @@ class CurlHttpClient final : public HttpClient {
     CURLM* mMulti;
     Id mLastId = 0;
     int mStarted = 0;  // easy handles in the multi handle
+    size_t mBudget = 0;
     std::unordered_map<Id, std::unique_ptr<Transfer>> mTransfers;
-    std::vector<Id> mEnded;  // handlers due at the next Pump, in the order the requests ended
+    std::vector<Id> mEnded;    // handlers due at the next Pump, in the order the requests ended
+    std::vector<Id> mPlacing;  // answered, body file still being placed
 };
 
 std::unique_ptr<HttpClient>& Installed() {

@@ -63,6 +63,9 @@ struct HttpOptions {
     double connectTimeoutSeconds = 20;  // no connection by then: ConnectionTimedOut
     double timeoutSeconds = 60;         // whole request, redirects included: TimedOut
     int maxRedirects = 10;              // followed; one more is an Error (redirect loops end)
+    /// Body bytes taken in per Pump, over all requests, so a big download spreads over frames
+    /// (about 15 MB/s at 60 frames a second) instead of stretching one.
+    size_t bodyBytesPerPump = 256 * 1024;
 };
 
 class HttpClient {
