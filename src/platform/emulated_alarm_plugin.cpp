@@ -66,6 +66,17 @@ bool WriteAlarms(const std::string& path, const Alarms& alarms) {
     return true;
 }
 
+// Scheduling an index again replaces its pending notification.
+void Schedule(const std::string& path, Json alarm) {
+    const int index = alarm["index"].get<int>();
+    const long long seconds = alarm["seconds"].get<long long>();
+    Alarms alarms = ReadAlarms(path);
+    alarms[index] = std::move(alarm);
+    if (WriteAlarms(path, alarms))
+        engine::Log::Info("Alarm plugin: notification " + std::to_string(index) + " due in " +
+                          std::to_string(seconds) + " s");
+}
+
 long long SystemUnixTime() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
@@ -81,7 +92,6 @@ void AddEmulatedAlarmPlugin(JavaHost& host, const std::string& path, UnixClock n
     host.RegisterStaticMethod(kAlarmPluginClass, "startAlarm",
                               [path, now](int index, std::string ticker, std::string title,
                                           std::string content, int seconds) {
-                                  Alarms alarms = ReadAlarms(path);
                                   Json alarm;
                                   alarm["index"] = index;
                                   alarm["ticker"] = std::move(ticker);
@@ -89,11 +99,7 @@ void AddEmulatedAlarmPlugin(JavaHost& host, const std::string& path, UnixClock n
                                   alarm["content"] = std::move(content);
                                   alarm["seconds"] = seconds;
                                   alarm["due"] = now() + seconds;
-                                  alarms[index] = std::move(alarm);
-                                  if (!WriteAlarms(path, alarms)) return;
-                                  engine::Log::Info("Alarm plugin: notification " +
-                                                    std::to_string(index) + " due in " +
-                                                    std::to_string(seconds) + " s");
+                                  Schedule(path, std::move(alarm));
                               });
     host.RegisterStaticMethod(kAlarmPluginClass, "cleanAlarm", [path](int index) {
         Alarms alarms = ReadAlarms(path);
