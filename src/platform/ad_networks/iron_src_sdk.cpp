@@ -16,6 +16,7 @@ struct AgentState {
     std::string appKey;
     bool interstitialLoading = false, interstitialReady = false;
     bool videoLoading = false, videoAvailable = false;
+    int videoFailures = 0;  // in a row; only the first is logged, as the agent keeps trying
     int session = 0;  // bumped by Shutdown, so loads from before it are dropped
     testads::SdkEvent<const Placement&> rewarded;
 };
@@ -36,10 +37,10 @@ void LoadVideo() {
         if (s.session != session) return;
         s.videoLoading = false;
         s.videoAvailable = filled;
-        if (!filled) {
-            engine::Log::Info("ironSource test agent: rewarded video not loaded: " + error);
-            LoadVideo();
-        }
+        s.videoFailures = filled ? 0 : s.videoFailures + 1;
+        if (filled) return;
+        if (s.videoFailures == 1) engine::Log::Info("ironSource test agent: rewarded video not loaded: " + error);
+        LoadVideo();
     });
 }
 
