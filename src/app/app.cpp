@@ -131,11 +131,11 @@ int Run(const Options& o) {
     engine::Audio::Init(o.headless);
     if (host) {
         engine::Display* d = display.get();
+        // Going to the back is an app pause, as on a phone; restoring the window (or a script's
+        // "resume") brings the app back.
         host->SetOnMoveToBack([d] {
-            if (d->IsHeadless())
-                engine::Log::Info("App moved to the back");
-            else
-                d->Minimize();
+            engine::Log::Info("App moved to the back");
+            d->Minimize();
         });
     }
 
@@ -144,7 +144,11 @@ int Run(const Options& o) {
     // Drivers live across scene loads, as a person's hand does.
     engine::GameObject* driver = engine::GameObject::Create("Driver");
     engine::SceneManager::DontDestroyOnLoad(driver);
-    if (!script.empty()) driver->AddComponent<ScriptPlayer>()->commands = script;
+    if (!script.empty()) {
+        ScriptPlayer* player = driver->AddComponent<ScriptPlayer>();
+        player->commands = script;
+        player->toBackground = [d = display.get()](bool back) { back ? d->Minimize() : d->Restore(); };
+    }
     AutoPlayer* bot = o.autoplay ? driver->AddComponent<AutoPlayer>() : nullptr;
     engine::Log::Info("Start-up took " +
                       std::to_string(std::chrono::duration<double>(Clock::now() - started).count()) + " s");
