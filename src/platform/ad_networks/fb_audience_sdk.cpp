@@ -1,6 +1,5 @@
 #include "platform/ad_networks/fb_audience_sdk.h"
 
-#include "engine/log.h"
 #include "platform/ad_networks/test_ad_network.h"
 
 namespace platform::fban {
@@ -44,7 +43,7 @@ InterstitialAd::~InterstitialAd() { mState->alive = false; }
 
 void InterstitialAd::Register(engine::GameObject* host) {
     mState->host = host;
-    mState->registered = true;
+    mState->registered = host != nullptr;
 }
 
 void InterstitialAd::SetDelegate(Delegate delegate) { mState->delegate = std::move(delegate); }
