@@ -140,7 +140,7 @@ StorePage* StorePage::Open(const std::string& packageId, const std::string& url,
     for (char& c : initial) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     Label(tile, "Initial", initial, {0.5f, 0.5f}, {0, 0}, {220, 220}, 120, Color{1, 1, 1, 1}, true);
     Label(root, "AppId", packageId, {0.5f, 1}, {0, -510}, {680, 70}, 40, kInk, true);
-    Label(root, "Offer", "Free  -  contains ads", {0.5f, 1}, {0, -570}, {680, 50}, 28, kMuted);
+    Label(root, "Offer", "Free", {0.5f, 1}, {0, -570}, {680, 50}, 28, kMuted);
 
     engine::Button* install = Button(root, "BtnInstall", "Install", {0.5f, 1}, {0, -690},
                                      {420, 110}, kGreen, Color{1, 1, 1, 1});
