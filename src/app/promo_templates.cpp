@@ -131,10 +131,10 @@ void QuitTemplate() {
         panel->color = colors::kPanel;
         panel->cornerRadius = 36;
         Label(content, "Title", "Leave Volley?", {0.5f, 1}, {0, -70}, {560, 80}, 48, colors::kText, true);
-        Label(content, "Message", "Before you go, try another of our games", {0.5f, 1}, {0, -130}, {560, 44}, 28,
+        Label(content, "Message", "Before you go, try another of our games", {0.5f, 1}, {0, -125}, {560, 44}, 28,
               colors::kMuted);
         Ref<SelfAdQuitDialog> d(dialog);
-        engine::Image* picture = Rect(content, "AdImage", {0.5f, 0.5f}, {0, 10}, {440, 660})->AddComponent<engine::Image>();
+        engine::Image* picture = Rect(content, "AdImage", {0.5f, 0.5f}, {0, -10}, {440, 660})->AddComponent<engine::Image>();
         picture->color = Hex(0xffffff);
         picture->preserveAspect = true;
         picture->sprite = engine::Sprite(engine::Textures::Get("more_default_icon"));
@@ -142,7 +142,7 @@ void QuitTemplate() {
             if (d) d->OnAdClick();
         });
         dialog->uiAdImage = picture;
-        engine::Image* tag = Rect(content, "AdTag", {0.5f, 0.5f}, {-200, 320}, {110, 110})->AddComponent<engine::Image>();
+        engine::Image* tag = Rect(content, "AdTag", {0.5f, 0.5f}, {205, 290}, {100, 100})->AddComponent<engine::Image>();
         tag->sprite = engine::Sprite(engine::Textures::Get("Ads/ad_tip_hot"));
         tag->raycastTarget = false;
         dialog->uiAdTag = tag;

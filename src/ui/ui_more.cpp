@@ -45,6 +45,11 @@ void UIMore::DoAfterClose() {
     UIFloatDialog::DoAfterClose();
 }
 
+// A board closed by a jump never reaches its end of close; banners must not stay off for good.
+void UIMore::OnDestroy() {
+    if (AdSdk* ads = AdSdk::Instance(); ads && ads->IsShowingMoreDialog()) ads->SetUIMoreState(false);
+}
+
 void UIMore::OnApplicationPause(bool /*paused*/) {
     if (!IsShow()) return;
     engine::Log::Info("UIMore OnResume");

@@ -17,6 +17,7 @@ public:
     void BeforeShow() override;
     void DoAfterClose() override;
     void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
 
     void RemoveItem(UIMoreListItem* item);
     /// Builds the rows, at most three a frame.
