@@ -1,61 +1,50 @@
 #include "engine/http_client.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <future>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/body_file_writer.h"
 #include "engine/log.h"
 
 namespace engine {
 namespace {
 
 constexpr size_t kErrorBodyCap = 64 * 1024;
+constexpr size_t kMaxQueuedBytes = 1024 * 1024;  // body bytes waiting for the disk, per request
 
 struct Transfer {
     HttpClient::Id id = 0;
     std::unique_ptr<HttpRequest> request;
     HttpResponse response;
     CURL* easy = nullptr;
-    int fd = -1;
-    std::string tempPath;
+    std::shared_ptr<BodyFile> file;  // the body on its way to request->bodyFile
+    BodyFileWriter* writer = nullptr;
+    bool fileClosing = false;  // placed or discarded already
     char errorText[CURL_ERROR_SIZE] = {};
-    std::future<std::string> placing;  // the body file being synced and renamed; its error
-    size_t* budget = nullptr;          // body bytes the client may still take in this Pump
+    size_t* budget = nullptr;  // body bytes the client may still take in this Pump
     bool paused = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
-        DiscardTemp();
+        CloseFile(false);
     }
-    void DiscardTemp() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-        if (!tempPath.empty()) ::unlink(tempPath.c_str());
-        tempPath.clear();
+    /// keep: rename the whole body over the target; otherwise throw it away.
+    void CloseFile(bool keep) {
+        if (!file || fileClosing) return;
+        fileClosing = true;
+        if (keep)
+            writer->Place(file);
+        else
+            writer->Discard(file);
     }
     void Fail(HttpState state, std::string why) {
         request->state = state;
         request->error = std::move(why);
     }
 };
-
-// Syncs the finished body and renames it over the target, off the main thread: a sync can take
-// a disk's time. Returns why it failed, or "".
-std::string PlaceFile(int fd, const std::string& temp, const std::string& target) {
-    std::string error;
-    if (::fsync(fd) != 0) error = std::strerror(errno);
-    if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
-    if (error.empty() && ::rename(temp.c_str(), target.c_str()) != 0) error = std::strerror(errno);
-    if (error.empty()) return error;
-    ::unlink(temp.c_str());
-    return "cannot put " + target + " in place: " + error;
-}
 
 bool IsSuccessCode(long code) { return (code >= 200 && code < 300) || code == 304; }
 
@@ -79,34 +68,28 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const size_t length = size * count;
-    // A fast link must not turn one frame into a long copy: past the budget the transfer waits
-    // for the next Pump, and libcurl hands this same piece again then.
-    if (*t.budget == 0) {
+    long code = 0;
+    if (t.file) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    const bool toFile = t.file && IsSuccessCode(code);
+    // A fast link must not turn one frame into a long copy, nor outrun the disk: past either
+    // limit the transfer waits for a later Pump, and libcurl hands this same piece again then.
+    if (*t.budget == 0 ||
+        (toFile && t.file->queued.load(std::memory_order_relaxed) >= kMaxQueuedBytes)) {
         t.paused = true;
         return CURL_WRITEFUNC_PAUSE;
     }
     *t.budget -= std::min(*t.budget, length);
-    if (t.fd < 0) {
+    if (!t.file) {
         t.response.data.append(data, length);
-        return length;
-    }
-    long code = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
-    if (!IsSuccessCode(code)) {
+    } else if (!toFile) {
         // An error page is for the log, not for the file.
         const size_t room = kErrorBodyCap - std::min(kErrorBodyCap, t.response.data.size());
         t.response.data.append(data, std::min(room, length));
-        return length;
-    }
-    for (size_t done = 0; done < length;) {
-        const ssize_t n = ::write(t.fd, data + done, length - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-        } else if (errno != EINTR) {
-            t.request->bodyFileFailed = true;
-            t.request->error = "cannot write " + t.tempPath + ": " + std::strerror(errno);
-            return 0;  // ends the transfer with a write error
-        }
+    } else if (t.file->failed.load(std::memory_order_acquire)) {
+        t.request->bodyFileFailed = true;
+        return 0;  // ends the transfer with a write error
+    } else {
+        t.writer->Write(t.file, std::string(data, length));
     }
     return length;
 }
@@ -132,11 +115,20 @@ class CurlHttpClient final : public HttpClient {
         if (!IsHttpUrl(ref.request->url)) {
             ref.Fail(HttpState::Error, "not an http or https URL");
             mEnded.push_back(id);
-        } else if (!ref.request->bodyFile.empty() && !OpenTemp(ref)) {
-            mEnded.push_back(id);
-        } else if (!Start(ref)) {
-            ref.Fail(HttpState::Error, "libcurl refused the request");
-            mEnded.push_back(id);
+        } else {
+            if (!ref.request->bodyFile.empty()) {
+                ref.file = std::make_shared<BodyFile>(ref.request->bodyFile + ".tmp-" +
+                                                          std::to_string(::getpid()) + "-" +
+                                                          std::to_string(id),
+                                                      ref.request->bodyFile);
+                ref.writer = &mWriter;
+                mWriter.Open(ref.file);
+            }
+            if (!Start(ref)) {
+                ref.Fail(HttpState::Error, "libcurl refused the request");
+                ref.CloseFile(false);
+                (ref.file ? mPlacing : mEnded).push_back(id);
+            }
         }
         return id;
     }
@@ -146,6 +138,8 @@ class CurlHttpClient final : public HttpClient {
             mBudget = mOptions.bodyBytesPerPump;
             for (auto& [id, t] : mTransfers) {
                 if (!t->paused) continue;
+                if (t->file && t->file->queued.load(std::memory_order_relaxed) >= kMaxQueuedBytes)
+                    continue;
                 t->paused = false;
                 curl_easy_pause(t->easy, CURLPAUSE_CONT);  // may deliver the held piece at once
             }
@@ -159,16 +153,15 @@ class CurlHttpClient final : public HttpClient {
                 curl_multi_remove_handle(mMulti, msg->easy_handle);
                 --mStarted;
                 Finish(*t, msg->data.result);
-                (t->placing.valid() ? mPlacing : mEnded).push_back(t->id);
+                (t->file ? mPlacing : mEnded).push_back(t->id);
             }
         }
         std::erase_if(mPlacing, [this](Id id) {
             Transfer& t = *mTransfers.at(id);
-            if (t.placing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-                return false;
-            if (std::string error = t.placing.get(); !error.empty()) {
+            if (!t.file->done.load(std::memory_order_acquire)) return false;
+            if (t.file->failed.load(std::memory_order_acquire)) {
                 t.request->bodyFileFailed = true;
-                t.request->error = std::move(error);
+                t.request->error = t.file->error;
             }
             mEnded.push_back(id);
             return true;
@@ -196,9 +189,9 @@ class CurlHttpClient final : public HttpClient {
         if (it == mTransfers.end() || it->second->request->state != HttpState::Processing) return;
         Transfer& t = *it->second;
         if (t.easy && curl_multi_remove_handle(mMulti, t.easy) == CURLM_OK) --mStarted;
-        t.DiscardTemp();
+        t.CloseFile(false);
         t.Fail(HttpState::Aborted, "aborted");
-        mEnded.push_back(id);
+        (t.file ? mPlacing : mEnded).push_back(id);
     }
 
     void DropAll() override {
@@ -206,7 +199,7 @@ class CurlHttpClient final : public HttpClient {
             if (t->request->state == HttpState::Processing && t->easy)
                 curl_multi_remove_handle(mMulti, t->easy);
         }
-        mTransfers.clear();  // waits for body files being placed
+        mTransfers.clear();  // their files are discarded, or placed if already whole
         mEnded.clear();
         mPlacing.clear();
         mStarted = 0;
@@ -215,17 +208,6 @@ class CurlHttpClient final : public HttpClient {
     int InFlight() const override { return static_cast<int>(mTransfers.size()); }
 
   private:
-    bool OpenTemp(Transfer& t) {
-        const std::string& target = t.request->bodyFile;
-        t.tempPath = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(t.id);
-        t.fd = ::open(t.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (t.fd >= 0) return true;
-        t.request->bodyFileFailed = true;
-        t.Fail(HttpState::Error, "cannot create " + t.tempPath + ": " + std::strerror(errno));
-        t.tempPath.clear();
-        return false;
-    }
-
     bool Start(Transfer& t) {
         t.easy = curl_easy_init();
         if (!t.easy) return false;
@@ -260,7 +242,7 @@ class CurlHttpClient final : public HttpClient {
         if (result == CURLE_OK) {
             request.state = HttpState::Finished;
         } else if (request.bodyFileFailed) {
-            request.state = HttpState::Error;  // error text set where the write failed
+            request.state = HttpState::Error;  // the reason comes with the file
         } else {
             // Nothing of the request went out: the connection (or its TLS handshake) never
             // opened. Connect time alone misleads, as a reused connection has none.
@@ -271,13 +253,7 @@ class CurlHttpClient final : public HttpClient {
                                                                  : HttpState::TimedOut;
             t.Fail(state, t.errorText[0] ? t.errorText : curl_easy_strerror(result));
         }
-        if (t.fd < 0) return;
-        if (request.state == HttpState::Finished && t.response.IsSuccess()) {
-            // Synced before the rename, so the name never points at data still in flight.
-            t.placing = std::async(std::launch::async, PlaceFile, std::exchange(t.fd, -1),
-                                   std::exchange(t.tempPath, {}), request.bodyFile);
-        }
-        t.DiscardTemp();
+        t.CloseFile(request.state == HttpState::Finished && t.response.IsSuccess());
     }
 
     HttpOptions mOptions;
@@ -285,9 +261,10 @@ class CurlHttpClient final : public HttpClient {
     Id mLastId = 0;
     int mStarted = 0;  // easy handles in the multi handle
     size_t mBudget = 0;
+    BodyFileWriter mWriter;  // outlives the transfers, which hand it their files
     std::unordered_map<Id, std::unique_ptr<Transfer>> mTransfers;
     std::vector<Id> mEnded;    // handlers due at the next Pump, in the order the requests ended
-    std::vector<Id> mPlacing;  // answered, body file still being placed
+    std::vector<Id> mPlacing;  // ended, body file still being placed or discarded
 };
 
 std::unique_ptr<HttpClient>& Installed() {

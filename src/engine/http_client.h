@@ -47,8 +47,9 @@ struct HttpRequest {
     /// Called once, from Pump; response is null unless state is Finished.
     HttpHandler onFinished;
     /// When set, the body streams to a temporary file in that file's folder (memory does not
-    /// grow with the body) and is renamed over bodyFile only after a whole success answer, so
-    /// bodyFile is the old file or the complete new one, never a part.
+    /// grow with the body; the disk work runs on a thread of the client's own) and is renamed
+    /// over bodyFile only after a whole success answer, so bodyFile is the old file or the
+    /// complete new one, never a part. The handler runs once that is settled.
     std::string bodyFile;
 
     HttpState state = HttpState::Initial;
@@ -77,7 +78,7 @@ class HttpClient {
     virtual Id Send(std::unique_ptr<HttpRequest> request) = 0;
     /// Moves the data that is ready and runs the handlers of ended requests. Never waits.
     virtual void Pump() = 0;
-    /// Ends a request in flight; its handler runs from the next Pump with state Aborted.
+    /// Ends a request in flight; its handler runs from a later Pump with state Aborted.
     virtual void Abort(Id id) = 0;
     /// Forgets every request in flight without running a handler (end of a run).
     virtual void DropAll() = 0;
