@@ -86,6 +86,8 @@ int Run(const Options& o) {
 
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     if (!engine::files::CreateFolder(dataDir)) return Fail("cannot create the data folder " + dataDir);
+    // Absolute, since cached pictures are loaded through "file:///" + their path.
+    dataDir = std::filesystem::absolute(dataDir).string();
     engine::files::SetDataPath(dataDir);
 
     std::string storeError;
