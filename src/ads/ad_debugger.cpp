@@ -156,8 +156,3 @@ void AdDebugger::Update() {
     AdSdk* ads = AdSdk::Instance();
     if (ads && mText) mText->text = Describe(*ads);
 }
-
-void AdDebugger::LateUpdate() {
-    // Stays above the pages the emulated device opens later.
-    gameObject()->SetAsLastSibling();
-}

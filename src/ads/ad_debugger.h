@@ -2,7 +2,8 @@
 // The mediation debugger: an overlay over everything that shows what the ad layer is doing
 // (configuration, filter check, providers and their readiness, the last draws, video count,
 // menu-video clock, reminders). Toggled by F9 in the window and "key ads" in input scripts. It
-// takes no touches, so the game stays playable under it.
+// takes no touches, so the game stays playable under it; the emulated device's own screens (test
+// ads, store page) stay above it, as they stay above everything.
 #include <string>
 
 #include "engine/component.h"
@@ -21,7 +22,6 @@ public:
     static std::string Describe(AdSdk& ads);
 
     void Update() override;
-    void LateUpdate() override;
 
 private:
     engine::Ref<engine::Text> mText;
