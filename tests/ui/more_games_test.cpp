@@ -147,6 +147,24 @@ TEST_F(MoreGamesTest, GiftIconsAppearOnceTheBoardIsReadyAndDoWhatTheirScreenSays
     EXPECT_NE(OpenedLinks()[0].find("&referrer=utm_source%3Dcom.torvane.volley%26utm_campaign%3D"), std::string::npos);
 }
 
+TEST_F(MoreGamesTest, TheInterstitialReportsOpenedAtOnceAndClosedAfterItsCloseAnimation) {
+    Ready();
+    AlwaysBanner& banner = AddBanner();
+    StartRun();
+    ASSERT_EQ(banner.shows, 1);
+    Press("UIGame/GiftIcon/Icon");
+    auto* ad = Root().canvas->GetComponentInChildren<SelfAdInterstitial>();
+    ASSERT_NE(ad, nullptr);
+    EXPECT_FALSE(ad->uiAdImage->gameObject()->ActiveSelf());
+    EXPECT_EQ(banner.hides, 1);  // "interstitial_opened" came before the picture is up
+    Seconds(0.5);
+    Press("UIAdsWindow/BtnClose");
+    Frames(3);
+    EXPECT_EQ(banner.shows, 1);  // still closing
+    Seconds(0.5);
+    EXPECT_EQ(banner.shows, 2);  // "interstitial_closed" once the close animation is over
+}
+
 TEST_F(MoreGamesTest, RowsAreBuiltThreeAFrame) {
     Ready(7);
     Root().ShowMore();
