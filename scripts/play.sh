@@ -29,7 +29,7 @@ for _ in $(seq 50); do
   grep -q "serving" "$log" 2>/dev/null && break
   if ! kill -0 "$server" 2>/dev/null; then
     echo "play: the promotion server did not start (port $port busy?):" >&2
-    cat "$log" >&2
+    cat "$log" >&2 || true
     server=""
     break
   fi

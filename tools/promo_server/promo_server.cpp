@@ -96,6 +96,9 @@ bool PromoServer::Bind(std::string* error) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // An idle kept-alive connection holds a worker until it times out, and a stop waits for
+    // every worker: keep that wait short.
+    mServer->set_keep_alive_timeout(1);
     // Loopback only: this server is for the machine it runs on.
     const char* host = "127.0.0.1";
     if (mOptions.port == 0) {
