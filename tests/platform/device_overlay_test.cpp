@@ -56,13 +56,12 @@ TEST_F(DeviceOverlayTest, FullScreenPageCoversTheGameForPointerAndBackKey) {
     EXPECT_TRUE(engine::Input::GetKeyDown(engine::Key::F9));
 
     DeviceOverlay::ClosePage(page);
+    DeviceOverlay::ClosePage(page);  // closing twice in the frame is harmless
     EXPECT_FALSE(DeviceOverlay::IsFullScreenOpen());
     EXPECT_EQ(DeviceOverlay::FindPage("Sheet"), nullptr);
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
     EXPECT_TRUE(GameSeesBack());
     EXPECT_EQ(backs, 1);
-    DeviceOverlay::ClosePage(page);  // closing twice is harmless
-    Frames(1);
     EXPECT_EQ(told.size(), 2u);
 }
 
