@@ -170,12 +170,26 @@ TEST_F(PromoServerTest, DropClosesWithoutAnswering) {
         << server.Output();
 }
 
-TEST_F(PromoServerTest, StopsCleanlyOnEitherSignal) {
+TEST_F(PromoServerTest, StopsCleanlyOnEitherSignalEvenWithAnIdleKeptAliveClient) {
     for (int sig : {SIGINT, SIGTERM}) {
         Server server(Args());
         ASSERT_GT(server.port, 0) << server.Output();
         EXPECT_EQ(RawGet(server.port, "/check").status, 200);
+        // A client that keeps its connection open after an answer, as the game's HTTP client does.
+        int idle = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(server.port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(idle, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        const std::string request = "GET /check HTTP/1.1\r\nHost: x\r\n\r\n";
+        (void)!send(idle, request.data(), request.size(), MSG_NOSIGNAL);
+        pollfd p{idle, POLLIN, 0};
+        ASSERT_EQ(poll(&p, 1, 2000), 1);
+        const auto start = Clock::now();
         EXPECT_EQ(server.Stop(sig), 0) << server.Output();
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+        close(idle);
         EXPECT_NE(server.Output().find("stopped"), std::string::npos) << server.Output();
         EXPECT_EQ(RawGet(server.port, "/check", 500).status, 0);  // nobody listens any more
     }
