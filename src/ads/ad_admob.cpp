@@ -19,8 +19,8 @@ AdRequest AdAdmob::CreateAdRequest() {
 
 void AdAdmob::RequestBanner() {
     // A retry replaces the old view, which takes itself off the screen.
-    bannerView = std::make_unique<platform::admob::BannerView>(idBanner, platform::admob::AdSize::Banner,
-                                                               platform::admob::AdPosition::Bottom);
+    bannerView = std::make_unique<platform::admob::BannerView>(
+        idBanner, platform::admob::AdSize::Banner, platform::admob::AdPosition::Bottom);
     bannerView->onAdLoaded = engine::Bind(this, &AdAdmob::HandleBannerLoaded);
     bannerView->onAdFailedToLoad = engine::Bind(this, &AdAdmob::HandleBannerFailed);
     bannerView->LoadAd(CreateAdRequest());

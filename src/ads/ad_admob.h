@@ -6,7 +6,7 @@
 #include "platform/ad_networks/admob_sdk.h"
 
 class AdAdmob : public AdBase {
-public:
+  public:
     std::unique_ptr<platform::admob::BannerView> bannerView;
     std::unique_ptr<platform::admob::InterstitialAd> interstitial;
 
@@ -23,7 +23,7 @@ public:
     /// A request with every "keyword" of "ad_build" (comma-separated) as a targeting keyword.
     platform::admob::AdRequest CreateAdRequest();
 
-private:
+  private:
     void HandleBannerLoaded();
     void HandleBannerFailed(const std::string& message);
     void HandleInterstitialLoaded();

@@ -16,7 +16,9 @@ void AdFacebook::RequestInterstitial() {
     interstitialAd->LoadAd();
 }
 
-void AdFacebook::AddTestDevice(const std::string& deviceId) { platform::fban::AdSettings::AddTestDevice(deviceId); }
+void AdFacebook::AddTestDevice(const std::string& deviceId) {
+    platform::fban::AdSettings::AddTestDevice(deviceId);
+}
 
 void AdFacebook::ShowInterstitial() {
     if (!IsInterstitalLoaded()) return;

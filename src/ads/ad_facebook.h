@@ -6,7 +6,7 @@
 #include "platform/ad_networks/fb_audience_sdk.h"
 
 class AdFacebook : public AdBase {
-public:
+  public:
     std::unique_ptr<platform::fban::InterstitialAd> interstitialAd;
 
     std::string ToString() override { return "fb"; }
@@ -19,7 +19,7 @@ public:
     bool IsBannerLoaded() override { return false; }
     bool IsInterstitalLoaded() override { return interstitialLoaded; }
 
-private:
+  private:
     void HandleLoaded();
     void HandleFailed(const std::string& error);
     void HandleClicked();

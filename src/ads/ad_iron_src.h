@@ -4,7 +4,7 @@
 #include "ads/ad_base.h"
 
 class AdIronSrc : public AdBase {
-public:
+  public:
     ~AdIronSrc() override;
 
     std::string ToString() override { return "ironsrc"; }
@@ -17,7 +17,7 @@ public:
     bool IsVideoLoaded() override;
     void OnPause(bool isPaused) override;
 
-private:
+  private:
     void HandleRewarded();
     int mRewardedListener = 0;
 };

@@ -12,7 +12,8 @@ const char* Flag(bool on) { return on ? "True" : "False"; }
 
 void AdU3d::OnInit() {
     if (!Ads::IsSupported())
-        engine::Log::Warning("AdSdk " + ToString() + " the video ad network is not supported on this platform");
+        engine::Log::Warning("AdSdk " + ToString() +
+                             " the video ad network is not supported on this platform");
     else if (Ads::IsInitialized())
         engine::Log::Info("AdSdk " + ToString() + " the video ad network is already initialised");
     else

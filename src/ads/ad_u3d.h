@@ -5,7 +5,7 @@
 #include "platform/ad_networks/u3d_ads_sdk.h"
 
 class AdU3d : public AdBase {
-public:
+  public:
     std::string ToString() override { return "u3d2"; }
     void OnInit() override;
     void ShowInterstitial() override;

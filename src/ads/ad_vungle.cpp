@@ -19,8 +19,10 @@ void AdVungle::OnInit() {
     Sdk::SetLogEnable(true);
     Sdk::Init(appKey, {idInterstitail, idVideo});
     mFinishedListener = Sdk::OnAdFinished().Add(engine::Bind(this, &AdVungle::HandleAdFinished));
-    mPlayableListener = Sdk::OnPlayabilityChanged().Add(engine::Bind(this, &AdVungle::HandlePlayabilityChanged));
-    mInitializedListener = Sdk::OnInitialized().Add(engine::Bind(this, &AdVungle::HandleInitialized));
+    mPlayableListener =
+        Sdk::OnPlayabilityChanged().Add(engine::Bind(this, &AdVungle::HandlePlayabilityChanged));
+    mInitializedListener =
+        Sdk::OnInitialized().Add(engine::Bind(this, &AdVungle::HandleInitialized));
     AdBase::OnInit();
 }
 
@@ -55,15 +57,19 @@ void AdVungle::HandleInitialized() {
 }
 
 void AdVungle::HandlePlayabilityChanged(const std::string& placement, bool playable) {
-    engine::Log::Info("AdSdk vungle ad state changed! placementID " + placement + ". Now: " + Flag(playable));
+    engine::Log::Info("AdSdk vungle ad state changed! placementID " + placement +
+                      ". Now: " + Flag(playable));
 }
 
-void AdVungle::HandleAdFinished(const std::string& placement, const platform::vungle::AdFinished& args) {
-    if (args.isCompletedView) engine::Log::Info("AdSdk vungle videoFinish = true, placementID: " + placement);
+void AdVungle::HandleAdFinished(const std::string& placement,
+                                const platform::vungle::AdFinished& args) {
+    if (args.isCompletedView)
+        engine::Log::Info("AdSdk vungle videoFinish = true, placementID: " + placement);
     // Only the end of the view ShowVideo started settles its reward, and settles it once:
     // interstitial views and later views never pay.
     if (!mVideoShowing || placement != mVideoPlacement) {
-        if (args.isCompletedView) engine::Log::Info("AdSdk vungle no reward for placementID: " + placement);
+        if (args.isCompletedView)
+            engine::Log::Info("AdSdk vungle no reward for placementID: " + placement);
         return;
     }
     mVideoShowing = false;

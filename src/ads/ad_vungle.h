@@ -7,7 +7,7 @@
 #include "platform/ad_networks/vungle_sdk.h"
 
 class AdVungle : public AdBase {
-public:
+  public:
     ~AdVungle() override;
 
     std::string ToString() override { return "vg5"; }
@@ -19,7 +19,7 @@ public:
     bool IsInterstitalLoaded() override;
     bool IsVideoLoaded() override;
 
-private:
+  private:
     void HandleInitialized();
     void HandlePlayabilityChanged(const std::string& placement, bool playable);
     void HandleAdFinished(const std::string& placement, const platform::vungle::AdFinished& args);

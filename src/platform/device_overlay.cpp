@@ -18,7 +18,7 @@ using engine::Ref;
 // Keeps the layer the last root of the persistent scene, so it is drawn and hit after anything
 // created there later (singletons, debug overlays).
 class OverlayLayer : public engine::Component {
-public:
+  public:
     void LateUpdate() override {
         GameObject* self = gameObject();
         auto& roots = self->GetScene()->Roots();
@@ -27,7 +27,7 @@ public:
 };
 
 class DevicePage : public engine::Component {
-public:
+  public:
     PageKind kind = PageKind::FullScreen;
     std::function<void()> onBack;
     bool backPressed = false;

@@ -17,7 +17,7 @@ enum class PageKind {
 };
 
 class DeviceOverlay {
-public:
+  public:
     /// Opens a page and returns its root, named name, for the caller to fill. The root has an
     /// Image (an opaque backdrop; recolour it as wished) that stops the pointer. A full-screen
     /// root stretches over the canvas; a strip spans the bottom edge, stripHeight high.

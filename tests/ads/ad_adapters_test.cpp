@@ -48,12 +48,15 @@ struct AdaptersTest : MainSceneTest {
         ResetTestAdNetworks();
         MainSceneTest::TearDown();
     }
-    void Networks(const std::string& json) { std::ofstream(dataDir + "/device/adnetworks.json") << json; }
+    void Networks(const std::string& json) {
+        std::ofstream(dataDir + "/device/adnetworks.json") << json;
+    }
 
     template <class T>
     std::unique_ptr<T> Start() {
         auto ad = std::make_unique<T>();
-        ad->Init(canvas, &conf, [this](AdBase*, AdBase::AdEvent e) { events.push_back(AdEventName(e)); });
+        ad->Init(canvas, &conf,
+                 [this](AdBase*, AdBase::AdEvent e) { events.push_back(AdEventName(e)); });
         return ad;
     }
     Callback<> Reward() {
@@ -70,7 +73,8 @@ struct AdaptersTest : MainSceneTest {
         ASSERT_NE(o, nullptr) << page << "/" << child;
         const engine::Transform& t = o->GetTransform();
         engine::Rect r = t.LocalRect();
-        engine::Vec2 p = engine::Screen::CanvasToScreen(t.LocalToWorld({r.x + r.w / 2, r.y + r.h / 2}));
+        engine::Vec2 p =
+            engine::Screen::CanvasToScreen(t.LocalToWorld({r.x + r.w / 2, r.y + r.h / 2}));
         engine::Input::QueueDown(p);
         engine::Input::QueueUp(p);
         Frames(3);
@@ -82,7 +86,8 @@ using Strings = std::vector<std::string>;
 // The network answers every load with "no fill". AdMob and Facebook reload at once three times,
 // so four failures reach the controller, and then stay quiet; the others raise nothing.
 TEST_F(AdaptersTest, LoadFailuresAreRetriedThreeTimesByTheAdaptersThatKeepTheirOwnFlags) {
-    Networks(R"({"admob":{"fill":false,"fail_message":"Test says no"},"fb":{"fill":false,"fail_message":"Test says no"},
+    Networks(
+        R"({"admob":{"fill":false,"fail_message":"Test says no"},"fb":{"fill":false,"fail_message":"Test says no"},
                  "ironsrc":{"fill":false},"u3d":{"fill":false},"vungle":{"fill":false}})");
     struct Case {
         const char* name;
@@ -93,11 +98,12 @@ TEST_F(AdaptersTest, LoadFailuresAreRetriedThreeTimesByTheAdaptersThatKeepTheirO
     };
     const Strings fourBanner(4, "banner_failed"), fourInterstitial(4, "interstitial_failed");
     const Case cases[] = {
-        {"admob banner", true, false, [](AdaptersTest& t) { return t.Start<AdAdmob>(); }, fourBanner,
-         "RequestBanner OnAdFailedToLoad error: Test says no"},
-        {"admob interstitial", false, true, [](AdaptersTest& t) { return t.Start<AdAdmob>(); }, fourInterstitial,
-         "Admob interstitial OnAdFailedToLoad error: Test says no"},
-        {"fb interstitial", true, true, [](AdaptersTest& t) { return t.Start<AdFacebook>(); }, fourInterstitial,
+        {"admob banner", true, false, [](AdaptersTest& t) { return t.Start<AdAdmob>(); },
+         fourBanner, "RequestBanner OnAdFailedToLoad error: Test says no"},
+        {"admob interstitial", false, true, [](AdaptersTest& t) { return t.Start<AdAdmob>(); },
+         fourInterstitial, "Admob interstitial OnAdFailedToLoad error: Test says no"},
+        {"fb interstitial", true, true, [](AdaptersTest& t) { return t.Start<AdFacebook>(); },
+         fourInterstitial,
          "AdSdk Facebook Interstitial ad failed to load with error: Test says no"},
         {"ironsrc", true, true, [](AdaptersTest& t) { return t.Start<AdIronSrc>(); }, {}, nullptr},
         {"u3d", true, true, [](AdaptersTest& t) { return t.Start<AdU3d>(); }, {}, nullptr},
@@ -112,7 +118,8 @@ TEST_F(AdaptersTest, LoadFailuresAreRetriedThreeTimesByTheAdaptersThatKeepTheirO
         engine::LogCapture log;
         std::unique_ptr<AdBase> ad = c.start(*this);
         Seconds(3.5);
-        EXPECT_EQ(int(events.size()), std::min<int>(3, int(c.events.size()))) << "one attempt a second";
+        EXPECT_EQ(int(events.size()), std::min<int>(3, int(c.events.size())))
+            << "one attempt a second";
         Seconds(10);
         EXPECT_EQ(events, c.events) << "and nothing after the fourth failure";
         if (c.logLine) {
@@ -130,7 +137,8 @@ TEST_F(AdaptersTest, AdmobReloadsBeforeTellingOfAFailureAndAFillStartsTheCountAf
     auto ad = std::make_unique<AdAdmob>();
     std::vector<const void*> objectAtEvent;
     conf.showBanner = false;
-    ad->Init(canvas, &conf, [&](AdBase*, AdBase::AdEvent) { objectAtEvent.push_back(ad->interstitial.get()); });
+    ad->Init(canvas, &conf,
+             [&](AdBase*, AdBase::AdEvent) { objectAtEvent.push_back(ad->interstitial.get()); });
     const void* first = ad->interstitial.get();
     Seconds(1.1);
     ASSERT_EQ(objectAtEvent.size(), 1u);
@@ -157,12 +165,18 @@ TEST_F(AdaptersTest, EachAdapterRaisesOnlyItsOwnEvents) {
         bool loadedAfter;  // an interstitial ready again at the end
     };
     const Case cases[] = {
-        {"admob", [](AdaptersTest& t) { return t.Start<AdAdmob>(); }, "admob",
-         {"banner_loaded", "interstitial_loaded", "interstitial_opened", "interstitial_closed", "interstitial_loaded"},
+        {"admob",
+         [](AdaptersTest& t) { return t.Start<AdAdmob>(); },
+         "admob",
+         {"banner_loaded", "interstitial_loaded", "interstitial_opened", "interstitial_closed",
+          "interstitial_loaded"},
          true},
         // Facebook: only load events; the click loads the same ad object again.
-        {"fb", [](AdaptersTest& t) { return t.Start<AdFacebook>(); }, "fb",
-         {"interstitial_loaded", "interstitial_loaded"}, true},
+        {"fb",
+         [](AdaptersTest& t) { return t.Start<AdFacebook>(); },
+         "fb",
+         {"interstitial_loaded", "interstitial_loaded"},
+         true},
         // These three tell the controller nothing; the SDK answers readiness.
         {"ironsrc", [](AdaptersTest& t) { return t.Start<AdIronSrc>(); }, "ironsrc", {}, false},
         {"u3d", [](AdaptersTest& t) { return t.Start<AdU3d>(); }, "u3d", {}, true},
@@ -177,7 +191,8 @@ TEST_F(AdaptersTest, EachAdapterRaisesOnlyItsOwnEvents) {
         ASSERT_TRUE(ad->IsInterstitalLoaded());
         ad->ShowInterstitial();
         ASSERT_NE(OnOverlay("TestAdInterstitial"), nullptr);
-        EXPECT_EQ(OnOverlay("TestAdInterstitial", "AdNetwork")->GetComponent<engine::Text>()->text, c.network);
+        EXPECT_EQ(OnOverlay("TestAdInterstitial", "AdNetwork")->GetComponent<engine::Text>()->text,
+                  c.network);
         if (std::string(c.name) == "fb") {
             EXPECT_FALSE(ad->IsInterstitalLoaded()) << "shown once, until a click";
         }
@@ -198,7 +213,8 @@ TEST_F(AdaptersTest, AdmobBannerShowsAndHidesAtTheBottomWithTheBuildKeywords) {
     ASSERT_EQ(events, Strings{"banner_loaded"});
     EXPECT_EQ(ad->bannerView->AdUnitId(), "ban-1");
     EXPECT_EQ(ad->bannerView->LastKeywords(), (Strings{"a", "b"}));
-    EXPECT_EQ(OnOverlay("TestAdBanner"), nullptr) << "a banner appears when the controller shows it";
+    EXPECT_EQ(OnOverlay("TestAdBanner"), nullptr)
+        << "a banner appears when the controller shows it";
     ad->ShowBanner();
     EXPECT_NE(OnOverlay("TestAdBanner"), nullptr);
     ad->HideBanner();
@@ -241,16 +257,22 @@ TEST_F(AdaptersTest, OnlyAVideoWatchedToTheEndPays) {
     auto u3d = [](AdaptersTest& t) { return std::unique_ptr<AdBase>(t.Start<AdU3d>()); };
     auto vungle = [](AdaptersTest& t) { return std::unique_ptr<AdBase>(t.Start<AdVungle>()); };
     const Case cases[] = {
-        {"ironsrc watched", iron, How::WatchAndClose, 1}, {"ironsrc skipped", iron, How::Skip, 0},
-        {"ironsrc failed", iron, How::NetworkFails, 0},   {"u3d watched", u3d, How::WatchAndClose, 1},
-        {"u3d skipped", u3d, How::Skip, 0},               {"u3d failed", u3d, How::NetworkFails, 0},
-        {"vungle watched", vungle, How::WatchAndClose, 1}, {"vungle skipped", vungle, How::Skip, 0},
+        {"ironsrc watched", iron, How::WatchAndClose, 1},
+        {"ironsrc skipped", iron, How::Skip, 0},
+        {"ironsrc failed", iron, How::NetworkFails, 0},
+        {"u3d watched", u3d, How::WatchAndClose, 1},
+        {"u3d skipped", u3d, How::Skip, 0},
+        {"u3d failed", u3d, How::NetworkFails, 0},
+        {"vungle watched", vungle, How::WatchAndClose, 1},
+        {"vungle skipped", vungle, How::Skip, 0},
         {"vungle failed", vungle, How::NetworkFails, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Networks(c.how == How::NetworkFails ? R"({"ironsrc":{"video":"fail"},"u3d":{"video":"fail"},"vungle":{"video":"fail"}})"
-                                            : "{}");
+        Networks(
+            c.how == How::NetworkFails
+                ? R"({"ironsrc":{"video":"fail"},"u3d":{"video":"fail"},"vungle":{"video":"fail"}})"
+                : "{}");
         ResetTestAdNetworks();
         rewards = 0;
         engine::LogCapture log;

@@ -16,7 +16,7 @@ using engine::GameObject;
 
 // A game screen under the overlay: a full-canvas picture that would take every press.
 class DeviceOverlayTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         GameObject* canvas = GameObject::Create("Canvas");
@@ -76,8 +76,10 @@ TEST_F(DeviceOverlayTest, StripTakesOnlyItsBandAndLeavesTheGameRunning) {
 
 TEST_F(DeviceOverlayTest, StackedPagesBackGoesToTheTopAndTheLastCloseUncovers) {
     std::vector<int> backs;
-    GameObject* first = DeviceOverlay::OpenPage("First", PageKind::FullScreen, 0, [&] { backs.push_back(1); });
-    GameObject* second = DeviceOverlay::OpenPage("Second", PageKind::FullScreen, 0, [&] { backs.push_back(2); });
+    GameObject* first =
+        DeviceOverlay::OpenPage("First", PageKind::FullScreen, 0, [&] { backs.push_back(1); });
+    GameObject* second =
+        DeviceOverlay::OpenPage("Second", PageKind::FullScreen, 0, [&] { backs.push_back(2); });
     EXPECT_EQ(engine::EventSystem::Raycast({360, 640}), second);
     EXPECT_FALSE(GameSeesBack());
     DeviceOverlay::ClosePage(second);

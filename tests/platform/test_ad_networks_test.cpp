@@ -1,10 +1,12 @@
 // The desktop test ad networks as a person and an adapter meet them: settings from
 // device/adnetworks.json, loads that take game time, and test-ad screens that can be used.
+#include "support/test_ad_networks.h"
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
 
@@ -22,7 +24,6 @@
 #include "platform/device_overlay.h"
 #include "platform/link_opener.h"
 #include "support/engine_fixture.h"
-#include "support/test_ad_networks.h"
 
 namespace platform {
 namespace {
@@ -31,7 +32,7 @@ using namespace platform::testads;
 using engine::GameObject;
 
 class TestAdNetworksTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ResetTestAdNetworks();
@@ -49,7 +50,9 @@ protected:
         ConfigureLinkOpener({});
         std::filesystem::remove_all(dataDir);
     }
-    void Settings(const std::string& json) { std::ofstream(dataDir + "/device/adnetworks.json") << json; }
+    void Settings(const std::string& json) {
+        std::ofstream(dataDir + "/device/adnetworks.json") << json;
+    }
     static void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
 
     static GameObject* Find(const std::string& path) {
@@ -73,7 +76,8 @@ protected:
         ASSERT_NE(o, nullptr) << path;
         const engine::Transform& t = o->GetTransform();
         engine::Rect r = t.LocalRect();
-        engine::Vec2 p = engine::Screen::CanvasToScreen(t.LocalToWorld({r.x + r.w / 2, r.y + r.h / 2}));
+        engine::Vec2 p =
+            engine::Screen::CanvasToScreen(t.LocalToWorld({r.x + r.w / 2, r.y + r.h / 2}));
         engine::Input::QueueDown(p);
         engine::Input::QueueUp(p);
         Frames(3);
@@ -99,14 +103,16 @@ TEST(TestAdSettingsTest, ReadsEachNetworksEntryAndFallsBackToDefaults) {
     };
     const Case cases[] = {
         {nullptr, "admob", 1, 1, "No fill", VideoOutcome::Complete, 0},
-        {R"({"admob":{"fill":false,"load_seconds":2.5,"fail_message":"Quota","video":"skip"}})", "admob", 0, 2.5,
-         "Quota", VideoOutcome::Skip, 0},
-        {R"({"u3d":{"fill":0.25,"video":"fail"}})", "u3d", 0.25, 1, "No fill", VideoOutcome::Fail, 0},
+        {R"({"admob":{"fill":false,"load_seconds":2.5,"fail_message":"Quota","video":"skip"}})",
+         "admob", 0, 2.5, "Quota", VideoOutcome::Skip, 0},
+        {R"({"u3d":{"fill":0.25,"video":"fail"}})", "u3d", 0.25, 1, "No fill", VideoOutcome::Fail,
+         0},
         {R"({"u3d":{"fill":0.25}})", "vungle", 1, 1, "No fill", VideoOutcome::Complete, 0},
         {R"({"fb":{"fill":true,"extra":1}})", "fb", 1, 1, "No fill", VideoOutcome::Complete, 0},
         // Malformed: one warning, then every default for that network.
         {R"({"fb":{"fill":2,"load_seconds":3}})", "fb", 1, 1, "No fill", VideoOutcome::Complete, 1},
-        {R"({"fb":{"video":"maybe","load_seconds":3}})", "fb", 1, 1, "No fill", VideoOutcome::Complete, 1},
+        {R"({"fb":{"video":"maybe","load_seconds":3}})", "fb", 1, 1, "No fill",
+         VideoOutcome::Complete, 1},
         {R"({"fb":{"load_seconds":-1}})", "fb", 1, 1, "No fill", VideoOutcome::Complete, 1},
         {R"({"fb":{"fail_message":7}})", "fb", 1, 1, "No fill", VideoOutcome::Complete, 1},
         {R"({"fb":"off"})", "fb", 1, 1, "No fill", VideoOutcome::Complete, 1},
@@ -130,7 +136,8 @@ TEST(TestAdSettingsTest, ReadsEachNetworksEntryAndFallsBackToDefaults) {
 TEST(TestAdSettingsTest, AFileThatIsWrongAsAWholeIsOneWarningForAllFiveNetworks) {
     engine::LogCapture log;
     const std::string text = "{ not json at all";
-    for (const char* key : {"admob", "fb", "ironsrc", "u3d", "vungle"}) ParseTestAdSettings(&text, key);
+    for (const char* key : {"admob", "fb", "ironsrc", "u3d", "vungle"})
+        ParseTestAdSettings(&text, key);
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
@@ -190,7 +197,8 @@ TEST_F(TestAdNetworksTest, InterstitialCoversTheScreenAndIsClosedByItsButtonOrTh
 
         Tap("TestAdInterstitial/AdBody");
         EXPECT_EQ(clicked, 1);
-        EXPECT_TRUE(DeviceOverlay::IsFullScreenOpen()) << "a click visits the advertiser; the ad stays";
+        EXPECT_TRUE(DeviceOverlay::IsFullScreenOpen())
+            << "a click visits the advertiser; the ad stays";
         if (byBack) {
             engine::Input::QueueKey(engine::Key::Back);
             Frames(1);
@@ -199,7 +207,9 @@ TEST_F(TestAdNetworksTest, InterstitialCoversTheScreenAndIsClosedByItsButtonOrTh
         }
         EXPECT_EQ(coveredWhenClosed, std::vector<bool>{false}) << "told after the page has gone";
     }
-    EXPECT_EQ(OpenedLinks(), "https://example.com/test-ad/admob/interstitial\nhttps://example.com/test-ad/admob/interstitial\n");
+    EXPECT_EQ(OpenedLinks(),
+              "https://example.com/test-ad/admob/interstitial\nhttps://example.com/test-ad/admob/"
+              "interstitial\n");
 }
 
 TEST_F(TestAdNetworksTest, RewardedVideoCountsDownFiveSecondsOfGameTimeThenOffersClose) {
@@ -251,7 +261,8 @@ TEST_F(TestAdNetworksTest, VideoSettingSkipOrFailEndsTheVideoWithoutAPerson) {
     Frames(2);
     // An interstitial on a network whose videos fail still shows.
     TestAdNetwork::Get("ironsrc").Show(TestAdFormat::Interstitial, handlers("ironsrc"));
-    EXPECT_EQ(told, (std::vector<std::string>{"u3d opened", "u3d skipped", "ironsrc failed", "ironsrc opened"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"u3d opened", "u3d skipped", "ironsrc failed",
+                                              "ironsrc opened"}));
 }
 
 TEST_F(TestAdNetworksTest, OneFullScreenAdAtATime) {
@@ -278,7 +289,8 @@ TEST_F(TestAdNetworksTest, BannerStripSitsAtTheBottomAndRecordsAClick) {
     EXPECT_EQ(TextOf("TestAdBanner/AdTitle"), "Test ad");
     EXPECT_EQ(TextOf("TestAdBanner/AdNetwork"), "admob");
     EXPECT_FALSE(DeviceOverlay::IsFullScreenOpen());
-    EXPECT_EQ(engine::EventSystem::Raycast({360, 40})->Path().rfind("DeviceOverlay/TestAdBanner", 0), 0u);
+    EXPECT_EQ(
+        engine::EventSystem::Raycast({360, 40})->Path().rfind("DeviceOverlay/TestAdBanner", 0), 0u);
     Tap("TestAdBanner");
     EXPECT_EQ(OpenedLinks(), "https://example.com/test-ad/admob/banner\n");
     view.Hide();
@@ -294,7 +306,8 @@ TEST_F(TestAdNetworksTest, ADestroyedAdObjectHearsNothingMore) {
         ad.onAdLoaded = [&] { ++told; };
         ad.LoadAd({});
     }
-    auto view = std::make_unique<admob::BannerView>("unit-b", admob::AdSize::Banner, admob::AdPosition::Bottom);
+    auto view = std::make_unique<admob::BannerView>("unit-b", admob::AdSize::Banner,
+                                                    admob::AdPosition::Bottom);
     view->onAdLoaded = [&] { ++told; };
     view->LoadAd({});
     view->Show();

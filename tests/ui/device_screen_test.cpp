@@ -29,7 +29,9 @@ struct DeviceScreenTest : MainSceneTest {
             if (b) out.push_back(b->transform().Position());
         return out;
     }
-    static void CloseAd() { platform::DeviceOverlay::ClosePage(platform::DeviceOverlay::FindPage("TestAdInterstitial")); }
+    static void CloseAd() {
+        platform::DeviceOverlay::ClosePage(platform::DeviceOverlay::FindPage("TestAdInterstitial"));
+    }
 };
 
 TEST_F(DeviceScreenTest, BallsStandStillAndTheGameTakesNoInputUnderAnAd) {
@@ -42,7 +44,7 @@ TEST_F(DeviceScreenTest, BallsStandStillAndTheGameTakesNoInputUnderAnAd) {
     std::vector<engine::Vec2> before = BallPositions();
     engine::Input::QueueKey(engine::Key::Back);  // would open the pause dialog
     ThePlayer().beginDragPosition = {};
-    engine::Input::QueueDown({360, 300});      // and a drag would aim
+    engine::Input::QueueDown({360, 300});  // and a drag would aim
     Seconds(1);
     EXPECT_EQ(BallPositions(), before);
     EXPECT_FALSE(Root().uiOption) << "the back key belongs to the ad";

@@ -42,7 +42,8 @@ struct BannerView::State {
     }
 };
 
-BannerView::BannerView(std::string adUnitId, AdSize, AdPosition) : mState(std::make_shared<State>()) {
+BannerView::BannerView(std::string adUnitId, AdSize, AdPosition)
+    : mState(std::make_shared<State>()) {
     mState->owner = this;
     mState->unitId = std::move(adUnitId);
 }

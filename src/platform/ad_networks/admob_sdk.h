@@ -11,18 +11,18 @@ namespace platform::admob {
 
 /// Targeting for one load.
 class AdRequest {
-public:
+  public:
     class Builder {
-    public:
+      public:
         Builder& AddKeyword(std::string keyword);
         AdRequest Build() const;
 
-    private:
+      private:
         std::vector<std::string> mKeywords;
     };
     const std::vector<std::string>& Keywords() const { return mKeywords; }
 
-private:
+  private:
     std::vector<std::string> mKeywords;
 };
 
@@ -30,7 +30,7 @@ enum class AdSize { Banner };  // the standard 320 x 50 banner
 enum class AdPosition { Bottom };
 
 class BannerView {
-public:
+  public:
     BannerView(std::string adUnitId, AdSize size, AdPosition position);
     /// Takes the banner off the screen.
     ~BannerView();
@@ -50,13 +50,13 @@ public:
     /// The keywords of the last load, as the network received them.
     const std::vector<std::string>& LastKeywords() const;
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> mState;
 };
 
 class InterstitialAd {
-public:
+  public:
     explicit InterstitialAd(std::string adUnitId);
     ~InterstitialAd();
     InterstitialAd(const InterstitialAd&) = delete;
@@ -75,7 +75,7 @@ public:
     const std::string& AdUnitId() const;
     const std::vector<std::string>& LastKeywords() const;
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> mState;
 };

@@ -13,14 +13,14 @@
 namespace platform::fban {
 
 class AdSettings {
-public:
+  public:
     static void AddTestDevice(const std::string& deviceId);
     static const std::vector<std::string>& TestDevices();
     static void ClearTestDevices();
 };
 
 class InterstitialAd {
-public:
+  public:
     struct Delegate {
         std::function<void()> didLoad;
         std::function<void(const std::string& error)> didFail;
@@ -43,7 +43,7 @@ public:
     bool Show();
     const std::string& PlacementId() const;
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> mState;
 };

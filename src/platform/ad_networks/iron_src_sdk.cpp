@@ -17,7 +17,7 @@ struct AgentState {
     bool interstitialLoading = false, interstitialReady = false;
     bool videoLoading = false, videoAvailable = false;
     int videoFailures = 0;  // in a row; only the first is logged, as the agent keeps trying
-    int session = 0;  // bumped by Shutdown, so loads from before it are dropped
+    int session = 0;        // bumped by Shutdown, so loads from before it are dropped
     testads::SdkEvent<const Placement&> rewarded;
 };
 
@@ -39,7 +39,8 @@ void LoadVideo() {
         s.videoAvailable = filled;
         s.videoFailures = filled ? 0 : s.videoFailures + 1;
         if (filled) return;
-        if (s.videoFailures == 1) engine::Log::Info("ironSource test agent: rewarded video not loaded: " + error);
+        if (s.videoFailures == 1)
+            engine::Log::Info("ironSource test agent: rewarded video not loaded: " + error);
         LoadVideo();
     });
 }
@@ -104,7 +105,9 @@ void Agent::ShowRewardedVideo() {
         LoadVideo();
         if (end != testads::TestAdEnd::Completed) return;
         if (!s.clientSide) {
-            engine::Log::Info("ironSource test agent: reward goes to the app's server (client-side callbacks off)");
+            engine::Log::Info(
+                "ironSource test agent: reward goes to the app's server (client-side callbacks "
+                "off)");
             return;
         }
         s.rewarded.Raise(Placement{"DefaultRewardedVideo", "Coins", 5});

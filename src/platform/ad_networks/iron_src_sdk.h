@@ -17,7 +17,7 @@ struct Placement {
 };
 
 class Agent {
-public:
+  public:
     /// The app has started (the agent counts sessions from here).
     static void ReportAppStart();
     /// Rewards are reported to the app itself rather than to a server of the app's.

@@ -9,7 +9,7 @@ namespace platform::testads {
 
 template <class... Args>
 class SdkEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     int Add(Listener listener) {
@@ -28,7 +28,7 @@ public:
             if (fn) fn(args...);
     }
 
-private:
+  private:
     std::map<int, Listener> mListeners;
     int mNext = 1;
 };

@@ -96,7 +96,8 @@ void TestAdNetwork::Show(TestAdFormat format, TestAdShowHandlers handlers) {
         });
         return;
     }
-    TestAdPage* page = TestAdPage::Open(format, mKey, {std::move(handlers.clicked), std::move(handlers.closed)});
+    TestAdPage* page =
+        TestAdPage::Open(format, mKey, {std::move(handlers.clicked), std::move(handlers.closed)});
     if (handlers.opened) handlers.opened();
     if (format == TestAdFormat::Video && settings.video == VideoOutcome::Skip)
         After(0, engine::Bind(page, &TestAdPage::Skip));

@@ -23,7 +23,7 @@ struct TestAdShowHandlers {
 };
 
 class TestAdNetwork {
-public:
+  public:
     /// The process-wide test network of a key ("admob", "fb", "ironsrc", "u3d", "vungle").
     static TestAdNetwork& Get(const std::string& key);
     /// Forgets every network's settings and drops whatever is pending (app end, tests).
@@ -48,7 +48,7 @@ public:
     /// Opens a banner strip; clicked runs on a click on it. Dismiss the page to hide it.
     TestAdPage* ShowBanner(std::function<void()> clicked);
 
-private:
+  private:
     explicit TestAdNetwork(std::string key) : mKey(std::move(key)) {}
     std::string mKey;
     bool mInitialised = false;

@@ -25,9 +25,12 @@ const Color kMuted = Color::Rgb255(190, 200, 215);
 
 const char* FormatName(TestAdFormat f) {
     switch (f) {
-        case TestAdFormat::Banner: return "banner";
-        case TestAdFormat::Interstitial: return "interstitial";
-        case TestAdFormat::Video: return "video";
+        case TestAdFormat::Banner:
+            return "banner";
+        case TestAdFormat::Interstitial:
+            return "interstitial";
+        case TestAdFormat::Video:
+            return "video";
     }
     return "ad";
 }
@@ -38,8 +41,8 @@ GameObject* Box(GameObject* parent, const char* name, Vec2 anchor, Vec2 position
     return o;
 }
 
-engine::Text* Label(GameObject* parent, const char* name, const std::string& text, Vec2 anchor, Vec2 position,
-                    Vec2 size, float fontSize, Color color, bool bold = false) {
+engine::Text* Label(GameObject* parent, const char* name, const std::string& text, Vec2 anchor,
+                    Vec2 position, Vec2 size, float fontSize, Color color, bool bold = false) {
     auto* label = Box(parent, name, anchor, position, size)->AddComponent<engine::Text>();
     label->text = text;
     label->fontSize = fontSize;
@@ -49,8 +52,8 @@ engine::Text* Label(GameObject* parent, const char* name, const std::string& tex
     return label;
 }
 
-engine::Button* Button(GameObject* parent, const char* name, const std::string& text, Vec2 anchor, Vec2 position,
-                       Vec2 size, Color color) {
+engine::Button* Button(GameObject* parent, const char* name, const std::string& text, Vec2 anchor,
+                       Vec2 position, Vec2 size, Color color) {
     GameObject* o = Box(parent, name, anchor, position, size);
     auto* bg = o->AddComponent<engine::Image>();
     bg->color = color;
@@ -99,10 +102,12 @@ void TestAdPage::Build() {
     if (mFormat == TestAdFormat::Banner) {
         backdrop->color = Color::Rgb255(38, 92, 140);
         // The whole strip is the ad's body.
-        root->AddComponent<engine::Button>()->AddListener(engine::Bind(this, &TestAdPage::OnBodyClick));
+        root->AddComponent<engine::Button>()->AddListener(
+            engine::Bind(this, &TestAdPage::OnBodyClick));
         Label(root, "AdTitle", "Test ad", {0, 0.5f}, {110, 18}, {200, 50}, 36, kText, true);
         Label(root, "AdNetwork", mKey, {0, 0.5f}, {110, -26}, {200, 40}, 28, kMuted);
-        Label(root, "AdText", "Tap to visit the advertiser", {0.5f, 0.5f}, {110, 0}, {440, 50}, 30, kText);
+        Label(root, "AdText", "Tap to visit the advertiser", {0.5f, 0.5f}, {110, 0}, {440, 50}, 30,
+              kText);
         return;
     }
     const bool video = mFormat == TestAdFormat::Video;
@@ -115,19 +120,22 @@ void TestAdPage::Build() {
     panel->color = video ? Color::Rgb255(92, 58, 150) : Color::Rgb255(46, 110, 160);
     panel->cornerRadius = 36;
     body->AddComponent<engine::Button>()->AddListener(engine::Bind(this, &TestAdPage::OnBodyClick));
-    Label(body, "AdKind", video ? "Rewarded video" : "Interstitial", {0.5f, 0.5f}, {0, 170}, {560, 70}, 54, kText,
-          true);
-    Label(body, "AdText", "Tap here to visit the advertiser", {0.5f, 0.5f}, {0, -230}, {560, 50}, 30, kMuted);
+    Label(body, "AdKind", video ? "Rewarded video" : "Interstitial", {0.5f, 0.5f}, {0, 170},
+          {560, 70}, 54, kText, true);
+    Label(body, "AdText", "Tap here to visit the advertiser", {0.5f, 0.5f}, {0, -230}, {560, 50},
+          30, kMuted);
 
-    engine::Button* close =
-        Button(root, "BtnAdClose", "Close", {1, 1}, {-120, -80}, {180, 84}, Color::Rgb255(200, 70, 70));
-    close->AddListener(engine::Bind(this, [this, video] { Close(mWatched || !video ? TestAdEnd::Completed : TestAdEnd::Skipped); }));
+    engine::Button* close = Button(root, "BtnAdClose", "Close", {1, 1}, {-120, -80}, {180, 84},
+                                   Color::Rgb255(200, 70, 70));
+    close->AddListener(engine::Bind(this, [this, video] {
+        Close(mWatched || !video ? TestAdEnd::Completed : TestAdEnd::Skipped);
+    }));
     mCloseButton = close->gameObject();
     if (!video) return;
 
     mCountdown = Label(body, "AdCountdown", "", {0.5f, 0.5f}, {0, 0}, {560, 120}, 64, kText, true);
-    engine::Button* skip =
-        Button(root, "BtnAdSkip", "Skip", {1, 0}, {-120, 110}, {180, 84}, Color::Rgb255(90, 90, 110));
+    engine::Button* skip = Button(root, "BtnAdSkip", "Skip", {1, 0}, {-120, 110}, {180, 84},
+                                  Color::Rgb255(90, 90, 110));
     skip->AddListener(engine::Bind(this, &TestAdPage::Skip));
     mSkip = skip->gameObject();
     mCloseButton->SetActive(false);
@@ -136,7 +144,8 @@ void TestAdPage::Build() {
 
 void TestAdPage::ShowCountdown(double left) {
     if (!mCountdown) return;
-    mCountdown->text = left > 0 ? "Reward in " + std::to_string(int(std::ceil(left - 1e-9))) + " s" : "Reward earned";
+    mCountdown->text = left > 0 ? "Reward in " + std::to_string(int(std::ceil(left - 1e-9))) + " s"
+                                : "Reward earned";
 }
 
 void TestAdPage::Update() {

@@ -25,11 +25,12 @@ struct TestAdPageEvents {
 };
 
 class TestAdPage : public engine::Component {
-public:
+  public:
     static constexpr double kVideoSeconds = 5.0;
 
     /// Opens a page on the device overlay and returns its component (on the page root).
-    static TestAdPage* Open(TestAdFormat format, const std::string& networkKey, TestAdPageEvents events);
+    static TestAdPage* Open(TestAdFormat format, const std::string& networkKey,
+                            TestAdPageEvents events);
     /// The test link a click on an ad of this network and format opens.
     static std::string TestLink(const std::string& networkKey, TestAdFormat format);
 
@@ -45,7 +46,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     void Build();
     void OnBack();
     void OnBodyClick();

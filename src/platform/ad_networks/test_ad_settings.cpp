@@ -80,8 +80,8 @@ TestAdSettings ParseTestAdSettings(const std::string* text, const std::string& k
     bool wholeFile = doc.is_discarded() || !doc.is_object();
     if (wholeFile && reported == *text) return settings;
     if (wholeFile) reported = *text;
-    engine::Log::Warning(std::string("Test ad network ") + key + ": " + kFile + " cannot be used (" + *problem +
-                         "); using the defaults");
+    engine::Log::Warning(std::string("Test ad network ") + key + ": " + kFile +
+                         " cannot be used (" + *problem + "); using the defaults");
     return settings;
 }
 

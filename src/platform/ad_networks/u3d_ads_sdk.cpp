@@ -61,7 +61,8 @@ void Ads::Initialize(const std::string& gameId, bool testMode) {
     s.startedAt = engine::Time::time;
     s.slots.clear();
     Network().Initialise();
-    engine::Log::Info("u3d test network: started for game " + gameId + (testMode ? " in test mode" : ""));
+    engine::Log::Info("u3d test network: started for game " + gameId +
+                      (testMode ? " in test mode" : ""));
 }
 
 bool Ads::IsReady(const std::string& placement) {
@@ -86,7 +87,8 @@ void Ads::Show(const std::string& placement, ShowOptions options) {
     h.closed = [tell](testads::TestAdEnd end) {
         tell(end == testads::TestAdEnd::Completed ? ShowResult::Finished : ShowResult::Skipped);
     };
-    Network().Show(result ? testads::TestAdFormat::Video : testads::TestAdFormat::Interstitial, std::move(h));
+    Network().Show(result ? testads::TestAdFormat::Video : testads::TestAdFormat::Interstitial,
+                   std::move(h));
 }
 
 void Ads::Shutdown() {

@@ -16,7 +16,7 @@ struct ShowOptions {
 };
 
 class Ads {
-public:
+  public:
     static bool IsSupported();
     static bool IsInitialized();
     static void Initialize(const std::string& gameId, bool testMode);

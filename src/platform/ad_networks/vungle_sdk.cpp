@@ -104,10 +104,14 @@ void Sdk::PlayAd(const std::string& placement, bool incentivized) {
     h.clicked = [clicked] { *clicked = true; };
     h.failed = [finish](const std::string&) { finish(false); };
     h.closed = [finish](testads::TestAdEnd end) { finish(end == testads::TestAdEnd::Completed); };
-    Network().Show(incentivized ? testads::TestAdFormat::Video : testads::TestAdFormat::Interstitial, std::move(h));
+    Network().Show(
+        incentivized ? testads::TestAdFormat::Video : testads::TestAdFormat::Interstitial,
+        std::move(h));
 }
 
-testads::SdkEvent<const std::string&, const AdFinished&>& Sdk::OnAdFinished() { return S().finished; }
+testads::SdkEvent<const std::string&, const AdFinished&>& Sdk::OnAdFinished() {
+    return S().finished;
+}
 testads::SdkEvent<const std::string&, bool>& Sdk::OnPlayabilityChanged() { return S().playability; }
 testads::SdkEvent<>& Sdk::OnInitialized() { return S().initializedEvent; }
 

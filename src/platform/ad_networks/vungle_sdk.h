@@ -17,7 +17,7 @@ struct AdFinished {
 };
 
 class Sdk {
-public:
+  public:
     /// The SDK's own diagnostic lines in the debug log.
     static void SetLogEnable(bool on);
     /// Starts the SDK; OnInitialized follows on a later frame. Loads asked for before then are
