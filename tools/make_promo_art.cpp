@@ -38,8 +38,8 @@ using Motif = std::function<void(Canvas&, Vec2 o, float s, int variant)>;
 
 void Orbit(Canvas& c, Vec2 o, float s, int v) {
     c.Glow(Shapes::Circle(o, s * 0.26f), s * 0.12f, Rgb(0x7df9d0, 0.45f));
-    c.Fill(Shapes::Circle(o, s * 0.26f),
-           Paints::Radial({o.x - s * 0.08f, o.y + s * 0.1f}, s * 0.36f, Rgb(0xb8ffe4), Rgb(0x2aa57f)));
+    c.Fill(Shapes::Circle(o, s * 0.26f), Paints::Radial({o.x - s * 0.08f, o.y + s * 0.1f},
+                                                        s * 0.36f, Rgb(0xb8ffe4), Rgb(0x2aa57f)));
     c.FillRing(o, s * 0.42f, s * 0.03f, Rgb(0xffe27a, 0.9f));
     for (int i = 0; i < 3 + v; ++i) {
         float a = 0.6f + i * 2.1f + v * 0.7f;
@@ -61,7 +61,8 @@ void Tiles(Canvas& c, Vec2 o, float s, int v) {
             float wave = std::sin((x + y + v) * 0.9f) * cell * 0.18f;
             Rect r{o.x + (x - 2) * cell + cell * 0.06f, o.y + (y - 2) * cell + cell * 0.06f + wave,
                    cell * 0.88f, cell * 0.88f};
-            unsigned hex = (x * 3 + y * 5 + v) % 3 == 0 ? 0xffffff : ((x + y) % 2 ? 0x7fd4ff : 0x3f8fe8);
+            unsigned hex =
+                (x * 3 + y * 5 + v) % 3 == 0 ? 0xffffff : ((x + y) % 2 ? 0x7fd4ff : 0x3f8fe8);
             c.FillRoundedRect(r, cell * 0.2f, Rgb(hex, 0.95f));
         }
     c.FillRing({o.x + s * 0.3f, o.y - s * 0.34f}, s * 0.08f, s * 0.025f, Rgb(0xffffff, 0.7f));
@@ -70,11 +71,14 @@ void Tiles(Canvas& c, Vec2 o, float s, int v) {
 void Lantern(Canvas& c, Vec2 o, float s, int v) {
     c.Glow(Shapes::Circle(o, s * 0.2f), s * 0.3f, Rgb(0xffb347, 0.5f));
     c.FillLine({o.x, o.y + s * 0.22f}, {o.x, o.y + s * 0.36f}, s * 0.02f, Rgb(0x5a3b1c));
-    c.FillRoundedRect({o.x - s * 0.12f, o.y + s * 0.18f, s * 0.24f, s * 0.06f}, s * 0.02f, Rgb(0x8a5a2b));
+    c.FillRoundedRect({o.x - s * 0.12f, o.y + s * 0.18f, s * 0.24f, s * 0.06f}, s * 0.02f,
+                      Rgb(0x8a5a2b));
     c.Fill(Shapes::RoundedBox({o.x - s * 0.16f, o.y - s * 0.2f, s * 0.32f, s * 0.38f}, s * 0.1f),
            Paints::Vertical(Rgb(0xff7a1a), Rgb(0xffe08a), o.y - s * 0.2f, o.y + s * 0.18f));
-    c.FillRoundedRect({o.x - s * 0.12f, o.y - s * 0.26f, s * 0.24f, s * 0.06f}, s * 0.02f, Rgb(0x8a5a2b));
-    c.Fill(Shapes::Polygon({{o.x, o.y + s * 0.08f}, {o.x - s * 0.05f, o.y - s * 0.06f},
+    c.FillRoundedRect({o.x - s * 0.12f, o.y - s * 0.26f, s * 0.24f, s * 0.06f}, s * 0.02f,
+                      Rgb(0x8a5a2b));
+    c.Fill(Shapes::Polygon({{o.x, o.y + s * 0.08f},
+                            {o.x - s * 0.05f, o.y - s * 0.06f},
                             {o.x + s * 0.05f, o.y - s * 0.06f}}),
            Rgb(0xffffff, 0.85f));
     for (int i = 0; i < 5; ++i)
@@ -83,8 +87,10 @@ void Lantern(Canvas& c, Vec2 o, float s, int v) {
 }
 
 void Cupcake(Canvas& c, Vec2 o, float s, int v) {
-    c.Fill(Shapes::Polygon({{o.x - s * 0.22f, o.y}, {o.x + s * 0.22f, o.y},
-                            {o.x + s * 0.16f, o.y - s * 0.3f}, {o.x - s * 0.16f, o.y - s * 0.3f}}),
+    c.Fill(Shapes::Polygon({{o.x - s * 0.22f, o.y},
+                            {o.x + s * 0.22f, o.y},
+                            {o.x + s * 0.16f, o.y - s * 0.3f},
+                            {o.x - s * 0.16f, o.y - s * 0.3f}}),
            Paints::Vertical(Rgb(0xc0663a), Rgb(0xe89a5f), o.y - s * 0.3f, o.y));
     for (int i = -1; i <= 1; ++i)
         c.FillLine({o.x + i * s * 0.09f, o.y - s * 0.02f}, {o.x + i * s * 0.07f, o.y - s * 0.28f},
@@ -105,13 +111,15 @@ void Stack(Canvas& c, Vec2 o, float s, int v) {
     for (int i = 0; i < 5; ++i) {
         float w = s * (0.56f - i * 0.07f);
         float shift = std::sin((i + v) * 1.7f) * s * 0.05f;
-        c.FillRoundedRect({o.x - w / 2 + shift, o.y - s * 0.4f + i * s * 0.15f, w, s * 0.13f}, s * 0.03f,
-                          Rgb(colours[(i + v) % 5]));
+        c.FillRoundedRect({o.x - w / 2 + shift, o.y - s * 0.4f + i * s * 0.15f, w, s * 0.13f},
+                          s * 0.03f, Rgb(colours[(i + v) % 5]));
     }
     // The yak on top: a round head with two horns.
     Vec2 h{o.x, o.y + s * 0.39f};
-    c.FillLine({h.x - s * 0.06f, h.y + s * 0.03f}, {h.x - s * 0.13f, h.y + s * 0.1f}, s * 0.03f, Rgb(0xf5f0e1));
-    c.FillLine({h.x + s * 0.06f, h.y + s * 0.03f}, {h.x + s * 0.13f, h.y + s * 0.1f}, s * 0.03f, Rgb(0xf5f0e1));
+    c.FillLine({h.x - s * 0.06f, h.y + s * 0.03f}, {h.x - s * 0.13f, h.y + s * 0.1f}, s * 0.03f,
+               Rgb(0xf5f0e1));
+    c.FillLine({h.x + s * 0.06f, h.y + s * 0.03f}, {h.x + s * 0.13f, h.y + s * 0.1f}, s * 0.03f,
+               Rgb(0xf5f0e1));
     c.FillCircle(h, s * 0.08f, Rgb(0x6b4a32));
     c.FillCircle({h.x - s * 0.03f, h.y + s * 0.01f}, s * 0.012f, kWhite);
     c.FillCircle({h.x + s * 0.03f, h.y + s * 0.01f}, s * 0.012f, kWhite);
@@ -121,8 +129,8 @@ void Comet(Canvas& c, Vec2 o, float s, int v) {
     for (int i = 0; i < 12; ++i) {
         float a = i * 2.39996f + v;
         float r = s * (0.2f + 0.25f * ((i * 37 % 11) / 11.f));
-        c.FillCircle({o.x + std::cos(a) * r, o.y + std::sin(a) * r}, s * (0.008f + 0.006f * (i % 3)),
-                     Rgb(0xffffff, 0.8f));
+        c.FillCircle({o.x + std::cos(a) * r, o.y + std::sin(a) * r},
+                     s * (0.008f + 0.006f * (i % 3)), Rgb(0xffffff, 0.8f));
     }
     Vec2 head{o.x + s * 0.16f, o.y + s * 0.16f};
     Vec2 tail{o.x - s * 0.34f, o.y - s * 0.3f};
@@ -152,9 +160,12 @@ void Maze(Canvas& c, Vec2 o, float s, int v) {
 }
 
 void GiftBox(Canvas& c, Vec2 o, float s, int) {
-    c.FillRoundedRect({o.x - s * 0.3f, o.y - s * 0.32f, s * 0.6f, s * 0.44f}, s * 0.05f, Rgb(0xff5a6e));
-    c.FillRoundedRect({o.x - s * 0.35f, o.y + s * 0.08f, s * 0.7f, s * 0.16f}, s * 0.04f, Rgb(0xff7a8a));
-    c.FillRoundedRect({o.x - s * 0.06f, o.y - s * 0.32f, s * 0.12f, s * 0.56f}, s * 0.02f, Rgb(0xffd23f));
+    c.FillRoundedRect({o.x - s * 0.3f, o.y - s * 0.32f, s * 0.6f, s * 0.44f}, s * 0.05f,
+                      Rgb(0xff5a6e));
+    c.FillRoundedRect({o.x - s * 0.35f, o.y + s * 0.08f, s * 0.7f, s * 0.16f}, s * 0.04f,
+                      Rgb(0xff7a8a));
+    c.FillRoundedRect({o.x - s * 0.06f, o.y - s * 0.32f, s * 0.12f, s * 0.56f}, s * 0.02f,
+                      Rgb(0xffd23f));
     c.FillRing({o.x - s * 0.11f, o.y + s * 0.31f}, s * 0.08f, s * 0.04f, Rgb(0xffd23f));
     c.FillRing({o.x + s * 0.11f, o.y + s * 0.31f}, s * 0.08f, s * 0.04f, Rgb(0xffd23f));
 }
@@ -167,7 +178,8 @@ void MakerStar(Canvas& c, Vec2 o, float s, int) {
         star.push_back({o.x + std::cos(a) * r, o.y + std::sin(a) * r});
     }
     c.Glow(Shapes::Polygon(star), s * 0.08f, Rgb(0xffffff, 0.5f));
-    c.Fill(Shapes::Polygon(star), Paints::Vertical(Rgb(0xffa63d), Rgb(0xfff07a), o.y - s * 0.4f, o.y + s * 0.4f));
+    c.Fill(Shapes::Polygon(star),
+           Paints::Vertical(Rgb(0xffa63d), Rgb(0xfff07a), o.y - s * 0.4f, o.y + s * 0.4f));
 }
 
 struct App {
@@ -180,19 +192,47 @@ struct App {
 
 const std::vector<App>& Apps() {
     static const std::vector<App> apps = {
-        {"orbit_garden", Orbit, 0x1b1446, 0x3a2b8c, "Orbit Garden",
+        {"orbit_garden",
+         Orbit,
+         0x1b1446,
+         0x3a2b8c,
+         "Orbit Garden",
          {"Grow a garden on tiny planets", "Plant, water, watch it spin", "New seeds every week"}},
-        {"tide_tiles", Tiles, 0x0b3a6b, 0x1f7ac4, "Tide Tiles",
+        {"tide_tiles",
+         Tiles,
+         0x0b3a6b,
+         0x1f7ac4,
+         "Tide Tiles",
          {"Slide the tiles before the tide", "Three hundred calm puzzles", "Play free, no timer"}},
-        {"lantern_run", Lantern, 0x0d1226, 0x2a2f5e, "Lantern Run",
+        {"lantern_run",
+         Lantern,
+         0x0d1226,
+         0x2a2f5e,
+         "Lantern Run",
          {"Light the way through the night", "Dodge, dash, collect sparks", "A new run every day"}},
-        {"pixel_bakery", Cupcake, 0x6b2248, 0xd95f93, "Pixel Bakery",
+        {"pixel_bakery",
+         Cupcake,
+         0x6b2248,
+         0xd95f93,
+         "Pixel Bakery",
          {"Bake, frost and serve", "Open your own tiny shop", "Over 80 recipes"}},
-        {"stack_yak", Stack, 0x174a3c, 0x2f9e7a, "Stack Yak",
+        {"stack_yak",
+         Stack,
+         0x174a3c,
+         0x2f9e7a,
+         "Stack Yak",
          {"Stack as high as the yak dares", "One tap, one block", "Beat your friends' towers"}},
-        {"comet_hop", Comet, 0x0a0a2a, 0x2b1e66, "Comet Hop",
+        {"comet_hop",
+         Comet,
+         0x0a0a2a,
+         0x2b1e66,
+         "Comet Hop",
          {"Hop from comet to comet", "Ride the tail, grab the stars", "Endless sky, endless fun"}},
-        {"moss_maze", Maze, 0x2c3a1e, 0x6b8f3a, "Moss Maze",
+        {"moss_maze",
+         Maze,
+         0x2c3a1e,
+         0x6b8f3a,
+         "Moss Maze",
          {"Find the way through the moss", "Hundreds of hand-made mazes", "Relax and explore"}},
     };
     return apps;
@@ -205,7 +245,8 @@ SDL_Surface* ToSurface(const Canvas& canvas) {
 }
 
 // Writes centred text with its top at y (pixels from the top of the surface).
-void DrawText(SDL_Surface* target, const std::string& text, int size, bool bold, int y, Color colour) {
+void DrawText(SDL_Surface* target, const std::string& text, int size, bool bold, int y,
+              Color colour) {
     const char* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                             : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     TTF_Font* font = TTF_OpenFont(path, size);
@@ -225,14 +266,16 @@ void DrawText(SDL_Surface* target, const std::string& text, int size, bool bold,
 
 void Save(SDL_Surface* surface, const std::filesystem::path& path) {
     if (IMG_SavePNG(surface, path.string().c_str()) != 0) {
-        std::fprintf(stderr, "make_promo_art: cannot write %s: %s\n", path.string().c_str(), IMG_GetError());
+        std::fprintf(stderr, "make_promo_art: cannot write %s: %s\n", path.string().c_str(),
+                     IMG_GetError());
         std::exit(1);
     }
     SDL_FreeSurface(surface);
     std::printf("%s\n", path.string().c_str());
 }
 
-void MakeIcon(const Motif& motif, unsigned bottom, unsigned top, const std::filesystem::path& path) {
+void MakeIcon(const Motif& motif, unsigned bottom, unsigned top,
+              const std::filesystem::path& path) {
     Canvas c(kIcon, kIcon);
     c.Fill(Shapes::RoundedBox({2, 2, kIcon - 4.f, kIcon - 4.f}, 30),
            Paints::Vertical(Rgb(bottom), Rgb(top), 2, kIcon - 2.f));
@@ -266,7 +309,8 @@ void MakePicture(const App& app, int variant, const std::filesystem::path& path)
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_promo_art FOLDER   (writes FOLDER/icon and FOLDER/pic)\n");
+        std::fprintf(stderr,
+                     "usage: make_promo_art FOLDER   (writes FOLDER/icon and FOLDER/pic)\n");
         return 2;
     }
     const std::filesystem::path root = argv[1];

@@ -96,7 +96,8 @@ bool IsPackageName(const std::string& name) {
 void StartBrowser(const std::string& url) {
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+        0) {
         engine::Log::Warning("OpenURL: no browser could be started for " + url);
         return;
     }

@@ -33,7 +33,8 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
-GameObject* Box(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+GameObject* Box(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                Vec2 size) {
     GameObject* o = GameObject::Create(name, parent);
     o->GetTransform().SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
     return o;
@@ -90,7 +91,8 @@ std::string ReferrerOf(const std::string& url) {
     std::string decoded;
     for (size_t i = 0; i < value.size(); ++i) {
         char c = value[i];
-        if (c == '%' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 && HexDigit(value[i + 2]) >= 0) {
+        if (c == '%' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 &&
+            HexDigit(value[i + 2]) >= 0) {
             c = static_cast<char>(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
             i += 2;
         }
@@ -133,8 +135,9 @@ StorePage* StorePage::Open(const std::string& packageId, const std::string& url,
     });
     Label(bar, "Title", "Store", {0.5f, 0.5f}, {0, 0}, {300, 80}, 40, kInk, true);
 
-    GameObject* tile = Panel(root, "AppIcon", {0.5f, 1}, {0, -330}, {220, 220},
-                             TileColour(packageId), 48)->gameObject();
+    GameObject* tile =
+        Panel(root, "AppIcon", {0.5f, 1}, {0, -330}, {220, 220}, TileColour(packageId), 48)
+            ->gameObject();
     const auto dot = packageId.rfind('.');
     std::string initial = packageId.substr(dot == std::string::npos ? 0 : dot + 1, 1);
     for (char& c : initial) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -185,7 +188,8 @@ void StorePage::Back() {
 }
 
 void StorePage::ShowInstalled(bool installed) {
-    if (engine::Text* label = mInstallLabel.Get()) label->text = installed ? "Installed" : "Install";
+    if (engine::Text* label = mInstallLabel.Get())
+        label->text = installed ? "Installed" : "Install";
     if (engine::Button* button = mInstallButton.Get()) {
         button->interactable = !installed;
         if (auto* face = button->gameObject()->GetComponent<engine::Image>())

@@ -37,8 +37,9 @@ std::string Value(const OptionList& list, const std::string& key) {
 TEST(DemoData, EveryDemoParameterParsesWhole) {
     engine::Json params = ReadJson(kAssets / "demo" / "online_params.json");
     ASSERT_TRUE(params.is_object());
-    for (const char* name : {"ad_provider", "ad_opts", "full_opts_extra", "banner_opts", "full_opts", "video_opts",
-                             "own_opts", "ip_filter", "notification", "fb_share"})
+    for (const char* name :
+         {"ad_provider", "ad_opts", "full_opts_extra", "banner_opts", "full_opts", "video_opts",
+          "own_opts", "ip_filter", "notification", "fb_share"})
         EXPECT_TRUE(params.contains(name)) << name;
     for (auto& [name, value] : params.items()) {
         ASSERT_TRUE(value.is_string()) << name;
@@ -53,7 +54,8 @@ TEST(DemoData, EveryDemoParameterParsesWhole) {
     for (const auto& [key, flag] : AdConfig::ParserParams(params["ad_provider"]))
         if (flag == "1") on.insert(key);
     EXPECT_EQ(on, (std::set<std::string>{"admob", "fb", "ironsrc", "u3d", "vg", "own"}));
-    for (const auto& [key, flag] : AdConfig::ParserParams(params["ad_opts"])) EXPECT_EQ(flag, "1") << key;
+    for (const auto& [key, flag] : AdConfig::ParserParams(params["ad_opts"]))
+        EXPECT_EQ(flag, "1") << key;
 
     const std::string base(app::kPromoServerBase);
     OptionList own = AdConfig::ParserParams(params["own_opts"]);
@@ -93,7 +95,8 @@ TEST(DemoData, TheSampleCatalogueNamesOnlyFilesItHasAndUsesEveryIconForm) {
         SCOPED_TRACE(id);
         EXPECT_EQ(id.rfind("com.torvane.", 0), 0u);
         EXPECT_TRUE(ids.insert(id).second);
-        // The board shows an app with the icon that names it, and the game appends "&..." to its link.
+        // The board shows an app with the icon that names it, and the game appends "&..." to its
+        // link.
         EXPECT_TRUE(iconApps.count(id));
         EXPECT_EQ(a["url"], "market://details?id=" + id);
         EXPECT_GT(a["priority"].get<int>(), 0);

@@ -28,7 +28,8 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 TEST(AppStore, TheStorePageInstallsTheAppAndLeavingItResumesTheBoard) {
-    promo_test::PromoServerProcess server({"--root", std::string(VOLLEY_ASSET_DIR) + "/promo", "--port", "0"});
+    promo_test::PromoServerProcess server(
+        {"--root", std::string(VOLLEY_ASSET_DIR) + "/promo", "--port", "0"});
     ASSERT_GT(server.port, 0) << server.Output();
     // Either way out of the store returns to the game.
     for (const char* leave : {"tap BtnStoreBack", "key back"}) {
@@ -44,9 +45,9 @@ TEST(AppStore, TheStorePageInstallsTheAppAndLeavingItResumesTheBoard) {
                                             "4.0 tap BtnInstall\n"
                                             "4.5 ") +
                                     leave + "\n");
-        RunResult r = RunVolley({"--headless", "--seed", "5", "--data-dir", dir.path, "--frames", "600",
-                                 "--online-params", dir.File("params.json"), "--script", dir.File("script.txt"),
-                                 "--dump-scene", dir.File("scene.json")});
+        RunResult r = RunVolley({"--headless", "--seed", "5", "--data-dir", dir.path, "--frames",
+                                 "600", "--online-params", dir.File("params.json"), "--script",
+                                 dir.File("script.txt"), "--dump-scene", dir.File("scene.json")});
         ASSERT_EQ(r.exitCode, 0) << r.out;
         EXPECT_EQ(r.out.find("script line"), std::string::npos) << r.out;
 

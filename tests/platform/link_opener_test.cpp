@@ -82,13 +82,14 @@ TEST_F(LinkOpenerTest, OpensOnlyHttpHttpsAndMarketLinks) {
 TEST_F(LinkOpenerTest, StorePackageOfReadsTheIdOfStoreLinksOnly) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"market://details?id=com.torvane.orbitgarden", "com.torvane.orbitgarden"},
-        {"market://details?id=com.torvane.x&referrer=utm_source%3Dcom.torvane.volley", "com.torvane.x"},
+        {"market://details?id=com.torvane.x&referrer=utm_source%3Dcom.torvane.volley",
+         "com.torvane.x"},
         {"market://details?hl=en&id=com.torvane.x", "com.torvane.x"},
         {"market://details?id=com%2Etorvane%2Ex_2", "com.torvane.x_2"},
         {"https://store.torvane.com/app?id=com.torvane.x#top", "com.torvane.x"},
         {"https://volley.torvane.com/play", ""},
         {"market://details?id=", ""},
-        {"market://details?id=volley", ""},           // one part is no package name
+        {"market://details?id=volley", ""},  // one part is no package name
         {"market://details?id=com..volley", ""},
         {"market://details?id=1com.volley", ""},
         {"market://details?id=com.torvane.x%0Aforged", ""},

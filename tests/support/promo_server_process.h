@@ -40,14 +40,16 @@ inline Answer RawGet(int port, const std::string& target, int timeoutMs = 5000) 
         close(fd);
         return a;
     }
-    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string request =
+        "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     (void)!send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     std::string raw;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     char buffer[8192];
     while (Clock::now() < deadline) {
         pollfd p{fd, POLLIN, 0};
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        int left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
         if (poll(&p, 1, std::max(left, 1)) <= 0) break;
         ssize_t n = recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) break;
@@ -77,7 +79,8 @@ class PromoServerProcess {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&mPid, VOLLEY_PROMO_SERVER, &actions, nullptr, argv.data(), environ) != 0) mPid = -1;
+        if (posix_spawn(&mPid, VOLLEY_PROMO_SERVER, &actions, nullptr, argv.data(), environ) != 0)
+            mPid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         mOut = out[0];
@@ -131,7 +134,8 @@ class PromoServerProcess {
         pollfd p{mOut, POLLIN, 0};
         if (poll(&p, 1, waitMs) <= 0) return;
         char buffer[4096];
-        for (ssize_t n; (n = read(mOut, buffer, sizeof buffer)) > 0;) mOutput.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(mOut, buffer, sizeof buffer)) > 0;)
+            mOutput.append(buffer, static_cast<size_t>(n));
     }
 
     pid_t mPid = -1;

@@ -166,7 +166,8 @@ TEST_F(PromoServerTest, DropClosesWithoutAnswering) {
         EXPECT_EQ(a.status, 0) << target;
         EXPECT_TRUE(a.body.empty());
     }
-    EXPECT_NE(server.Output().find("GET /remote_config/pic/b.png HTTP/1.1 -> dropped"), std::string::npos)
+    EXPECT_NE(server.Output().find("GET /remote_config/pic/b.png HTTP/1.1 -> dropped"),
+              std::string::npos)
         << server.Output();
 }
 
@@ -197,9 +198,9 @@ TEST_F(PromoServerTest, StopsCleanlyOnEitherSignalEvenWithAnIdleKeptAliveClient)
 
 TEST_F(PromoServerTest, RefusesBadCommandLinesAndABusyPort) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--port", "65536"}, {"--port", "x"},         {"--fail", "/icon"},   {"--fail", "/icon=99"},
-        {"--fail", "=404"},  {"--slow", "-1"},        {"--slow", "soon"},    {"--bogus"},
-        {"--check"},
+        {"--port", "65536"},    {"--port", "x"},    {"--fail", "/icon"},
+        {"--fail", "/icon=99"}, {"--fail", "=404"}, {"--slow", "-1"},
+        {"--slow", "soon"},     {"--bogus"},        {"--check"},
     };
     for (const auto& args : bad) {
         Server server(args);

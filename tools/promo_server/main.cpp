@@ -14,7 +14,8 @@
 int main(int argc, char** argv) {
     using namespace promo_server;
     const std::string defaultRoot = VOLLEY_PROMO_DIR;
-    ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), defaultRoot);
+    ParseResult parsed =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), defaultRoot);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "volley-promo-server: %s\n%s", parsed.error.c_str(),
                      Usage(defaultRoot).c_str());
@@ -39,8 +40,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "volley-promo-server: %s\n", error.c_str());
         return 1;
     }
-    PromoServer::Log("serving " + parsed.options.root + " on http://127.0.0.1:" +
-                     std::to_string(server.Port()));
+    PromoServer::Log("serving " + parsed.options.root +
+                     " on http://127.0.0.1:" + std::to_string(server.Port()));
 
     bool listening = true;
     std::atomic<bool> ended = false;
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
         timespec tick{0, 200 * 1000 * 1000};
         const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
         if (signal == SIGINT || signal == SIGTERM) {
-            PromoServer::Log(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+            PromoServer::Log(std::string("stopping on ") +
+                             (signal == SIGINT ? "SIGINT" : "SIGTERM"));
             running = false;
         }
         // The listener ends by itself only when it failed.

@@ -1,5 +1,6 @@
 #include "promo_server.h"
 
+#include <httplib.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <httplib.h>
 #include <sstream>
 
 namespace promo_server {
@@ -81,10 +81,10 @@ PromoServer::~PromoServer() = default;
 
 bool PromoServer::Bind(std::string* error) {
     if (!mFolder.Open(mOptions.root, error)) return false;
-    mServer = mOptions.drop ? std::make_unique<DroppingServer>() : std::make_unique<httplib::Server>();
-    mServer->Get(R"([\s\S]*)", [this](const httplib::Request& request, httplib::Response& response) {
-        Answer(request, response);
-    });
+    mServer =
+        mOptions.drop ? std::make_unique<DroppingServer>() : std::make_unique<httplib::Server>();
+    mServer->Get(R"([\s\S]*)", [this](const httplib::Request& request,
+                                      httplib::Response& response) { Answer(request, response); });
     mServer->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         Log(request.method + " " + Printable(request.target) + " -> " +
             std::to_string(response.status) + " (" + std::to_string(response.body.size()) +

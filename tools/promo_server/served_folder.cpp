@@ -10,8 +10,8 @@ bool ServedFolder::Open(const std::string& root, std::string* error) {
     std::error_code ec;
     mRoot = fs::canonical(root, ec);
     if (ec || !fs::is_directory(mRoot, ec)) {
-        *error = "the folder " + root + " cannot be served: " +
-                 (ec ? ec.message() : std::string("not a folder"));
+        *error = "the folder " + root +
+                 " cannot be served: " + (ec ? ec.message() : std::string("not a folder"));
         return false;
     }
     return true;
