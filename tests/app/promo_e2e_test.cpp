@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "support/run_volley.h"
@@ -41,16 +40,17 @@ class PromoServerProcess {
         close(out[1]);
         mOut = out[0];
         fcntl(mOut, F_SETFL, O_NONBLOCK);
-        const std::regex serving("serving .* on http://127\\.0\\.0\\.1:(\\d+)");
+        // "serving ROOT on http://127.0.0.1:PORT"
+        const std::string serving = " on http://127.0.0.1:";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        std::smatch m;
         while (mPid > 0 && std::chrono::steady_clock::now() < deadline) {
             pollfd p{mOut, POLLIN, 0};
             if (poll(&p, 1, 100) <= 0) continue;
             char buffer[1024];
             for (ssize_t n; (n = read(mOut, buffer, sizeof buffer)) > 0;) mOutput.append(buffer, static_cast<size_t>(n));
-            if (std::regex_search(mOutput, m, serving)) {
-                port = std::stoi(m[1]);
+            const size_t at = mOutput.find(serving);
+            if (at != std::string::npos && mOutput.find('\n', at) != std::string::npos) {
+                port = std::atoi(mOutput.c_str() + at + serving.size());
                 break;
             }
         }

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <regex>
 
 #include "engine/log.h"
 #include "engine/random.h"
@@ -14,6 +13,10 @@
 
 namespace {
 namespace fs = std::filesystem;
+
+bool IsCacheName(const std::string& name) {
+    return name.size() == 32 && name.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
 
 struct SelfAdTest : PromoTest {
     void ServeAll(const std::vector<std::string>& paths) {
@@ -58,7 +61,7 @@ TEST_F(SelfAdTest, DownloadsFillTheCacheUnderHashedNamesWhateverTheFileNames) {
     for (auto& icon : Ads().selfAdIconList) {
         if (!icon->isLoaded) continue;
         ++loaded;
-        EXPECT_TRUE(std::regex_match(fs::path(icon->iconUrl).filename().string(), std::regex("[0-9a-f]{32}")));
+        EXPECT_TRUE(IsCacheName(fs::path(icon->iconUrl).filename().string()));
         EXPECT_EQ(fs::path(icon->iconUrl).parent_path(), fs::path(dataDir));
     }
     EXPECT_TRUE(Icon("plain.png")->isLoaded);
@@ -67,7 +70,7 @@ TEST_F(SelfAdTest, DownloadsFillTheCacheUnderHashedNamesWhateverTheFileNames) {
     // Nothing in the data folder but the store, the log, the device folder and hashed files.
     for (auto& entry : fs::directory_iterator(dataDir)) {
         std::string name = entry.path().filename().string();
-        EXPECT_TRUE(std::regex_match(name, std::regex("[0-9a-f]{32}|prefs\\.sqlite3.*|volley\\.log|device"))) << name;
+        EXPECT_TRUE(IsCacheName(name) || name.rfind("prefs.sqlite3", 0) == 0 || name == "volley.log" || name == "device") << name;
     }
     EXPECT_TRUE(App("com.a")->IsLoaded());  // a cached file counts, picture or not
 }
