@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -86,13 +86,14 @@ class PromoServerProcess {
         mOut = out[0];
         fcntl(mOut, F_SETFL, O_NONBLOCK);
         // Ready once it names its port, or gone.
-        std::smatch m;
-        const std::regex serving("serving .* on http://127\\.0\\.0\\.1:(\\d+)");
+        const std::string serving = " on http://127.0.0.1:";
         const auto deadline = Clock::now() + std::chrono::seconds(5);
         while (Clock::now() < deadline && !Exited()) {
             Read(100);
-            if (std::regex_search(mOutput, m, serving)) {
-                port = std::stoi(m[1]);
+            const auto at = mOutput.find(serving);
+            const auto end = at == std::string::npos ? at : mOutput.find('\n', at);
+            if (end != std::string::npos) {
+                port = std::atoi(mOutput.c_str() + at + serving.size());
                 break;
             }
         }
