@@ -92,6 +92,23 @@ bool IsPackageName(const std::string& name) {
     return parts >= 2;
 }
 
+// The first value of key in the link's query, percent-decoded; empty when there is none.
+std::string QueryValue(const std::string& url, const std::string& key) {
+    const auto query = url.find('?');
+    if (query == std::string::npos) return {};
+    std::string rest = url.substr(query + 1);
+    rest = rest.substr(0, rest.find('#'));
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find('&', start);
+        if (end == std::string::npos) end = rest.size();
+        if (rest.compare(start, key.size() + 1, key + "=") == 0)
+            return PercentDecode(rest.substr(start + key.size() + 1, end - start - key.size() - 1));
+        start = end + 1;
+    }
+    return {};
+}
+
 // Started directly, never through a shell, so nothing in the link is ever interpreted.
 void StartBrowser(const std::string& url) {
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
@@ -122,22 +139,8 @@ void ConfigureLinkOpener(LinkOpenerSettings settings) { gSettings = std::move(se
 std::string StorePackageOf(const std::string& url) {
     const std::string scheme = SchemeOf(url);
     if (scheme != "market" && scheme != "http" && scheme != "https") return {};
-    const auto query = url.find('?');
-    if (query == std::string::npos) return {};
-    std::string rest = url.substr(query + 1);
-    rest = rest.substr(0, rest.find('#'));
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find('&', start);
-        if (end == std::string::npos) end = rest.size();
-        const std::string pair = rest.substr(start, end - start);
-        if (pair.rfind("id=", 0) == 0) {
-            std::string id = PercentDecode(pair.substr(3));
-            return IsPackageName(id) ? id : std::string();
-        }
-        start = end + 1;
-    }
-    return {};
+    std::string id = QueryValue(url, "id");
+    return IsPackageName(id) ? id : std::string();
 }
 
 bool OpenURL(const std::string& url) {
@@ -151,7 +154,7 @@ bool OpenURL(const std::string& url) {
     Record(url);
     const std::string package = StorePackageOf(url);
     if (!package.empty() && gSettings.showStorePage && !gSettings.deviceDir.empty()) {
-        StorePage::Open(package, url, gSettings.deviceDir);
+        StorePage::Open(package, QueryValue(url, "referrer"), gSettings.deviceDir);
         return true;
     }
     if (scheme == "market") {

@@ -74,31 +74,11 @@ Color TileColour(const std::string& id) {
     return Color::Rgb255(60 + h % 140, 60 + (h >> 8) % 140, 60 + (h >> 16) % 140);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// The referrer the link carries, as the store would hand it to the app on install; printable
-// characters only, since it is shown on the page.
-std::string ReferrerOf(const std::string& url) {
-    const auto at = url.find("referrer=");
-    if (at == std::string::npos) return {};
-    std::string value = url.substr(at + 9);
-    value = value.substr(0, value.find('&'));
-    std::string decoded;
-    for (size_t i = 0; i < value.size(); ++i) {
-        char c = value[i];
-        if (c == '%' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 &&
-            HexDigit(value[i + 2]) >= 0) {
-            c = static_cast<char>(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
-            i += 2;
-        }
-        decoded += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    }
-    return decoded;
+// Shown on the page: printable characters only.
+std::string Printable(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return text;
 }
 
 }  // namespace
@@ -108,7 +88,7 @@ StorePage* StorePage::Current() {
     return root ? root->GetComponent<StorePage>() : nullptr;
 }
 
-StorePage* StorePage::Open(const std::string& packageId, const std::string& url,
+StorePage* StorePage::Open(const std::string& packageId, const std::string& referrer,
                            const std::string& deviceDir) {
     // One store app: a second link replaces the page, and the game stays paused under it.
     bool paused = false;
@@ -153,9 +133,9 @@ StorePage* StorePage::Open(const std::string& packageId, const std::string& url,
     page->mInstallButton = install;
     page->mInstallLabel = install->gameObject()->Find("Label")->GetComponent<engine::Text>();
 
-    if (std::string referrer = ReferrerOf(url); !referrer.empty()) {
-        engine::Text* r = Label(root, "Referrer", "referrer: " + referrer, {0.5f, 1}, {0, -830},
-                                {640, 120}, 24, kMuted);
+    if (!referrer.empty()) {
+        engine::Text* r = Label(root, "Referrer", "referrer: " + Printable(referrer), {0.5f, 1},
+                                {0, -830}, {640, 120}, 24, kMuted);
         r->wrap = true;
     }
     page->ShowInstalled(page->IsInstalled());

@@ -19,9 +19,10 @@ class StorePage : public engine::Component {
     /// The page root's name; its buttons are "BtnInstall" and "BtnStoreBack".
     static constexpr const char* kPageName = "StorePage";
 
-    /// Opens the page for packageId over everything (replacing an open store page); url is the
-    /// link that led here. Installs go to deviceDir's installed-package list.
-    static StorePage* Open(const std::string& packageId, const std::string& url,
+    /// Opens the page for packageId over everything (replacing an open store page), showing the
+    /// referrer the link carried (decoded; may be empty). Installs go to deviceDir's
+    /// installed-package list.
+    static StorePage* Open(const std::string& packageId, const std::string& referrer,
                            const std::string& deviceDir);
     /// The open store page, or null.
     static StorePage* Current();

@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/text.h"
 #include "platform/android_host.h"
 #include "platform/device_overlay.h"
 #include "platform/store_page.h"
@@ -127,6 +128,8 @@ TEST_F(LinkOpenerTest, StoreLinkShowsThePageThatInstallsAndReturns) {
     EXPECT_EQ(recorder->notices, std::vector<bool>{true});  // leaving for the store
 
     engine::GameObject* root = page->gameObject();
+    ASSERT_NE(root->Find("Referrer"), nullptr);
+    EXPECT_EQ(root->Find("Referrer")->GetComponent<engine::Text>()->text, "referrer: utm_source=x");
     Press(root, "BtnInstall");
     Press(root, "BtnInstall");  // a second press installs nothing more
     EXPECT_TRUE(page->IsInstalled());
