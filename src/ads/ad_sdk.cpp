@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <ctime>
-#include <random>
 #include <iomanip>
+#include <random>
 #include <sstream>
 
 #include "ads/ad_admob.h"
@@ -26,7 +26,6 @@
 #include "platform/link_opener.h"
 #include "promo/ad_reward_board.h"
 #include "promo/asset_downloader.h"
-#include "promo/self_ad_wrapper.h"
 #include "promo/self_ad.h"
 #include "promo/self_ad_quit_dialog.h"
 #include "promo/self_ad_wrapper.h"
