@@ -75,6 +75,18 @@ TEST_F(AdStartupTest, AZeroFromTheCheckServerCreatesTheProvidersOneEveryTenthOfA
     EXPECT_TRUE(ads.IsShowProvider("zzz"));
 }
 
+TEST_F(AdStartupTest, SelfAdsAloneMakeOneProviderAndNoNetwork) {
+    engine::Log::SetStderr(false);
+    Params(R"({"ad_provider":"own=1","ip_filter":"check=)" + server.Url("/check") + "\"}");
+    AdSdk& ads = Start();
+    ASSERT_TRUE(FramesUntil([&] { return !ads.adList.empty(); }));
+    Frames(12);
+    ASSERT_EQ(ads.adList.size(), 1u);
+    EXPECT_EQ(ads.adList[0]->ToString(), "own");
+    EXPECT_TRUE(ads.showSelfAd);
+    EXPECT_TRUE(ads.IsShowProvider("own"));
+}
+
 TEST_F(AdStartupTest, AnythingButZeroOrNoCheckLeavesTheAdsOff) {
     engine::Log::SetStderr(false);
     struct Case { std::string filter; std::string answer; int status; int requests; const char* state; };
