@@ -96,9 +96,8 @@ engine::Task AdSdk::InitAds() {
     for (const std::string& key : keys) {
         engine::Log::Info("AdSdk InitAds ad = " + key);
         if (std::unique_ptr<AdBase> ad = CreateProvider(key)) {
-            AdBase* created = ad.get();
+            ad->Init(canvasGo.Get(), adConfg.get(), engine::Bind(this, &AdSdk::OnAdEvent));
             adList.push_back(std::move(ad));
-            created->Init(canvasGo.Get(), adConfg.get(), engine::Bind(this, &AdSdk::OnAdEvent));
         }
         co_await engine::WaitForSeconds(0.1f);
     }
