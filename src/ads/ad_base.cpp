@@ -47,14 +47,15 @@ void AdBase::GetPriority(AdConfig* conf) {
         if (key == name + "_f") priorityInterstitial = Utils::ParserInt(value, 0);
     for (auto& [key, value] : conf->GetVideoOpts())
         if (key == name + "_v") priorityVideo = Utils::ParserInt(value, 0);
-    engine::Log::Info("AdSdk GetPriority " + name + " priorityBanner = " + std::to_string(priorityBanner) +
+    engine::Log::Info("AdSdk GetPriority " + name +
+                      " priorityBanner = " + std::to_string(priorityBanner) +
                       ", priorityInterstitial = " + std::to_string(priorityInterstitial) +
                       ", priorityVideo = " + std::to_string(priorityVideo));
 }
 
 void AdBase::OnInit() {
-    engine::Log::Info("AdSdk Init " + ToString() + ", appKey: " + appKey + ", idInterstitail: " + idInterstitail +
-                      ", idVideo: " + idVideo);
+    engine::Log::Info("AdSdk Init " + ToString() + ", appKey: " + appKey +
+                      ", idInterstitail: " + idInterstitail + ", idVideo: " + idVideo);
     if (!adConf) return;
     if (adConf->showBanner) RequestBanner();
     if (adConf->showInterstitial) RequestInterstitial();
@@ -93,12 +94,18 @@ void AdBase::InterstitialLoadFailed() {
 
 const char* AdEventName(AdBase::AdEvent adEvent) {
     switch (adEvent) {
-        case AdBase::AdEvent::banner_loaded: return "banner_loaded";
-        case AdBase::AdEvent::banner_failed: return "banner_failed";
-        case AdBase::AdEvent::interstitial_loaded: return "interstitial_loaded";
-        case AdBase::AdEvent::interstitial_failed: return "interstitial_failed";
-        case AdBase::AdEvent::interstitial_opened: return "interstitial_opened";
-        case AdBase::AdEvent::interstitial_closed: return "interstitial_closed";
+        case AdBase::AdEvent::banner_loaded:
+            return "banner_loaded";
+        case AdBase::AdEvent::banner_failed:
+            return "banner_failed";
+        case AdBase::AdEvent::interstitial_loaded:
+            return "interstitial_loaded";
+        case AdBase::AdEvent::interstitial_failed:
+            return "interstitial_failed";
+        case AdBase::AdEvent::interstitial_opened:
+            return "interstitial_opened";
+        case AdBase::AdEvent::interstitial_closed:
+            return "interstitial_closed";
     }
     return "?";
 }

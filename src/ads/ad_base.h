@@ -12,7 +12,7 @@
 /// Base of every provider. An engine object only so that network callbacks can be bound weakly
 /// to it with engine::Bind; the controller owns each provider for the whole run.
 class AdBase : public engine::Object {
-public:
+  public:
     /// Provider events; the values are fixed. Videos have none: completion goes through the
     /// callback given to ShowVideo.
     enum class AdEvent {
@@ -68,7 +68,7 @@ public:
     const std::string& IdInterstitail() const { return idInterstitail; }
     const std::string& IdVideo() const { return idVideo; }
 
-protected:
+  protected:
     void GetPriority(AdConfig* conf);
 
     // The load-retry rule for adapters that keep their own loaded flags: a success resets the

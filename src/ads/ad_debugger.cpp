@@ -24,8 +24,8 @@ std::string Join(const std::vector<std::string>& items) {
 
 std::string DrawLine(const char* kind, const AdSdk::DrawRecord& d) {
     if (!d.made) return std::string(kind) + ": no draw yet";
-    return std::string(kind) + ": total " + std::to_string(d.total) + ", r " + std::to_string(d.r) + " -> " +
-           (d.chosen.empty() ? "nothing" : d.chosen);
+    return std::string(kind) + ": total " + std::to_string(d.total) + ", r " + std::to_string(d.r) +
+           " -> " + (d.chosen.empty() ? "nothing" : d.chosen);
 }
 
 // The check answer as one short line: control bytes shown as escapes, long answers cut.
@@ -95,19 +95,25 @@ std::string AdDebugger::Describe(AdSdk& ads) {
     if (!conf) {
         out += "configuration: none (no Java bridge): ads off\n";
     } else {
-        out += std::string("configuration: ") + (conf->isInit ? "initialised" : "waiting for \"ad_provider\"") + "\n";
+        out += std::string("configuration: ") +
+               (conf->isInit ? "initialised" : "waiting for \"ad_provider\"") + "\n";
         out += "provider keys: " + Join(conf->providers) + "\n";
         out += std::string("show: banner ") + YesNo(conf->showBanner) + ", interstitial " +
                YesNo(conf->showInterstitial) + ", video " + YesNo(conf->showVideo) + ", rewarded " +
                YesNo(conf->showRewardedVideo) + "\n";
         out += "pacing: times " + std::to_string(conf->showInterval) + ", video_cap " +
-               std::to_string(conf->showVideoTimes) + ", video_menu " + std::to_string(conf->menuVideoInterval) +
-               " min, delay " + std::to_string(conf->delay) + " s\n";
+               std::to_string(conf->showVideoTimes) + ", video_menu " +
+               std::to_string(conf->menuVideoInterval) + " min, delay " +
+               std::to_string(conf->delay) + " s\n";
     }
     out += "filter check: ";
     switch (ads.filterState) {
-        case AdSdk::FilterState::NotAsked: out += "not asked"; break;
-        case AdSdk::FilterState::Waiting: out += "waiting for the answer"; break;
+        case AdSdk::FilterState::NotAsked:
+            out += "not asked";
+            break;
+        case AdSdk::FilterState::Waiting:
+            out += "waiting for the answer";
+            break;
         case AdSdk::FilterState::Answered:
             out += "answered \"" + Printable(ads.filterAnswer) + "\" -> ads " +
                    (Utils::ParserInt(ads.filterAnswer, -1) == 0 ? "on" : "off");
@@ -116,11 +122,13 @@ std::string AdDebugger::Describe(AdSdk& ads) {
     out += "\n\nproviders (" + std::to_string(ads.adList.size()) + "):\n";
     if (ads.adList.empty()) out += "  none created\n";
     for (auto& ad : ads.adList) {
-        out += "  " + ad->ToString() + ": loaded banner " + YesNo(ad->IsBannerLoaded()) + ", inter " +
-               YesNo(ad->IsInterstitalLoaded()) + ", video " + YesNo(ad->IsVideoLoaded()) + "\n";
+        out += "  " + ad->ToString() + ": loaded banner " + YesNo(ad->IsBannerLoaded()) +
+               ", inter " + YesNo(ad->IsInterstitalLoaded()) + ", video " +
+               YesNo(ad->IsVideoLoaded()) + "\n";
         out += "    weights b " + std::to_string(ad->priorityBanner) + " / i " +
-               std::to_string(ad->priorityInterstitial) + " / v " + std::to_string(ad->priorityVideo) +
-               "; failures b " + std::to_string(ad->BannerFailedTimes()) + " / i " +
+               std::to_string(ad->priorityInterstitial) + " / v " +
+               std::to_string(ad->priorityVideo) + "; failures b " +
+               std::to_string(ad->BannerFailedTimes()) + " / i " +
                std::to_string(ad->InterstitialFailedTimes()) + "\n";
     }
     AdBase* banner = ads.currentBanner.Get();
@@ -130,13 +138,16 @@ std::string AdDebugger::Describe(AdSdk& ads) {
     out += "  " + DrawLine("interstitial", ads.lastDraw[1]) + "\n";
     out += "  " + DrawLine("video", ads.lastDraw[2]) + "\n";
     out += "\nvideos this run: " + std::to_string(ads.PopVideoTimes) + " against cap " +
-           std::to_string(conf ? conf->showVideoTimes : 0) + " (may watch: " + YesNo(ads.canWatchVideo()) + ")\n";
+           std::to_string(conf ? conf->showVideoTimes : 0) +
+           " (may watch: " + YesNo(ads.canWatchVideo()) + ")\n";
     AdSdk::LocalTime last = ads.lastDT;
     if (last == AdSdk::LocalTime::min())
-        if (auto saved = SaveStore().Load<std::string>("lastDT")) AdSdk::ParseLocalTime(*saved, last);
+        if (auto saved = SaveStore().Load<std::string>("lastDT"))
+            AdSdk::ParseLocalTime(*saved, last);
     out += "menu video (\"lastDT\"): " +
-           (last == AdSdk::LocalTime::min() ? std::string("never")
-                                             : Minutes(AdSdk::MinutesBetween(last, ads.Now())) + " min ago") +
+           (last == AdSdk::LocalTime::min()
+                ? std::string("never")
+                : Minutes(AdSdk::MinutesBetween(last, ads.Now())) + " min ago") +
            "\n";
     out += "reminders this run: ";
     if (!ads.remindersSet) {

@@ -12,7 +12,7 @@
 class AdSdk;
 
 class AdDebugger : public engine::Component {
-public:
+  public:
     static constexpr const char* kRootName = "AdDebugger";
 
     /// Opens the overlay, or closes it when it is open.
@@ -23,7 +23,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     engine::Ref<engine::Text> mText;
     double mNextRefresh = 0;
 };

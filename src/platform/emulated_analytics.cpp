@@ -105,9 +105,11 @@ void AddEmulatedAnalytics(JavaHost& host, const std::string& path, const std::st
     host.RegisterStaticMethod(kGameAgentClass, "setDebugMode", [](bool /*on*/) {});
     host.RegisterStaticMethod(kGameAgentClass, "onResume", nothing);
     host.RegisterStaticMethod(kGameAgentClass, "onPause", nothing);
+    host.RegisterStaticMethod(
+        kGameAgentClass, "onEvent",
+        [](JavaObject /*context*/, std::string /*key*/, std::string /*value*/) {});
     host.RegisterStaticMethod(kGameAgentClass, "onEvent",
-                              [](JavaObject /*context*/, std::string /*key*/, std::string /*value*/) {});
-    host.RegisterStaticMethod(kGameAgentClass, "onEvent", [](JavaObject /*context*/, std::string /*key*/) {});
+                              [](JavaObject /*context*/, std::string /*key*/) {});
     for (const char* level : {"startLevel", "finishLevel", "failLevel"})
         host.RegisterStaticMethod(kGameAgentClass, level, [](std::string /*id*/) {});
     RecordStaticCalls(host, kGameAgentClass, path);
@@ -115,10 +117,13 @@ void AddEmulatedAnalytics(JavaHost& host, const std::string& path, const std::st
     auto params = std::make_shared<OnlineParams>();
     params->path = paramsPath;
     auto agent = std::make_shared<EmulatedObject>(kOnlineConfigClass);
-    agent->Method("updateOnlineConfig", [params](JavaObject /*context*/) { params->updated = true; })
+    agent
+        ->Method("updateOnlineConfig", [params](JavaObject /*context*/) { params->updated = true; })
         .Method("setDebugMode", [](bool /*on*/) {})
-        .Method("getConfigParams", [params](JavaObject /*context*/, std::string key) { return params->Get(key); });
-    host.RegisterStaticMethod(kOnlineConfigClass, "getInstance", [agent] { return JavaRef(agent); });
+        .Method("getConfigParams",
+                [params](JavaObject /*context*/, std::string key) { return params->Get(key); });
+    host.RegisterStaticMethod(kOnlineConfigClass, "getInstance",
+                              [agent] { return JavaRef(agent); });
 }
 
 }  // namespace platform
