@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -43,41 +44,64 @@ double Since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// The real client, timed: seconds spent in Send and Pump, less the handlers Pump runs.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// Real time and this thread's CPU time; on a busy machine the two part when we are preempted.
+struct Span {
+    double wall = 0, cpu = 0;
+    Span operator-(const Span& o) const { return {wall - o.wall, cpu - o.cpu}; }
+    Span& operator+=(const Span& o) {
+        wall += o.wall;
+        cpu += o.cpu;
+        return *this;
+    }
+};
+
+struct Stopwatch {
+    Clock::time_point wall = Clock::now();
+    double cpu = ThreadCpuSeconds();
+    Span Elapsed() const { return {Since(wall), ThreadCpuSeconds() - cpu}; }
+};
+
+// The real client, timed: time spent in Send and Pump, less the handlers Pump runs.
 class TimedHttp final : public engine::HttpClient {
   public:
     TimedHttp() : mReal(engine::CreateHttpClient()) {}
     Id Send(std::unique_ptr<engine::HttpRequest> request) override {
-        const auto start = Clock::now();
+        const Stopwatch watch;
         request->onFinished = [this, inner = std::move(request->onFinished)](
                                   const engine::HttpRequest& r,
                                   const engine::HttpResponse* response) {
-            const auto handlerStart = Clock::now();
+            const Stopwatch handler;
             if (inner) inner(r, response);
-            mHandlerSeconds += Since(handlerStart);
+            mHandlers += handler.Elapsed();
         };
         const Id id = mReal->Send(std::move(request));
-        mFrameSeconds += Since(start);
+        mFrame += watch.Elapsed();
         ++sent;
         return id;
     }
     void Pump() override {
-        const auto start = Clock::now();
-        const double handlersBefore = mHandlerSeconds;
+        const Stopwatch watch;
+        const Span handlersBefore = mHandlers;
         mReal->Pump();
-        mFrameSeconds += Since(start) - (mHandlerSeconds - handlersBefore);
+        mFrame += watch.Elapsed() - (mHandlers - handlersBefore);
     }
     void Abort(Id id) override { mReal->Abort(id); }
     void DropAll() override { mReal->DropAll(); }
     int InFlight() const override { return mReal->InFlight(); }
-    double TakeFrameSeconds() { return std::exchange(mFrameSeconds, 0.0); }
+    Span TakeFrame() { return std::exchange(mFrame, Span{}); }
 
     int sent = 0;
 
   private:
     std::unique_ptr<engine::HttpClient> mReal;
-    double mFrameSeconds = 0;
-    double mHandlerSeconds = 0;
+    Span mFrame;
+    Span mHandlers;
 };
 
 constexpr size_t kBigSize = 50u * 1024 * 1024;
@@ -218,6 +242,7 @@ struct SceneRun {
     bool ok = false;
     std::string why;
     double maxFrameHttp = 0, p99FrameHttp = 0, meanFrameHttp = 0;
+    double maxFrameHttpCpu = 0;  // the most CPU time the HTTP layer took in one frame
     int frames = 0, framesWithTransfers = 0;
     double meanOverhead = 0, medianOverhead = 0, maxOverhead = 0;
     double maxFrame = 0;  // the whole frame, for telling a stall of ours from the machine's
@@ -265,7 +290,9 @@ SceneRun RunScene(bool paced) {
         last = now;
         const bool inFlight = game.http->InFlight() > 0;
         engine::Engine::Frame(static_cast<float>(std::min(dt, 0.1)));
-        frameHttp.push_back(game.http->TakeFrameSeconds());
+        const Span http = game.http->TakeFrame();
+        frameHttp.push_back(http.wall);
+        r.maxFrameHttpCpu = std::max(r.maxFrameHttpCpu, http.cpu);
         r.maxFrame = std::max(r.maxFrame, Since(now));
         r.framesWithTransfers += inFlight;
         if (paced) {
@@ -341,6 +368,7 @@ void BM_FrameTimeInHttpLayer(benchmark::State& state) {
         state.SetIterationTime(r.seconds);
     }
     state.counters["max_frame_http_ms"] = r.maxFrameHttp * 1e3;
+    state.counters["max_frame_http_cpu_ms"] = r.maxFrameHttpCpu * 1e3;
     state.counters["p99_frame_http_ms"] = r.p99FrameHttp * 1e3;
     state.counters["mean_frame_http_ms"] = r.meanFrameHttp * 1e3;
     state.counters["frames"] = r.frames;
@@ -389,7 +417,7 @@ void BM_PeakMemoryOf50MbDownload(benchmark::State& state) {
         const long idleKb = StatusKb("VmRSS:");
         std::ofstream("/proc/self/clear_refs") << "5";  // restart the peak from here
         path.clear();
-        double maxFrame = 0;
+        double maxFrame = 0, maxFrameCpu = 0;
         const auto start = Clock::now();
         queue.DownloadFile(server.Url("/big"), 0, 1, [&](std::string p) { path = p; });
         // At 60 frames a second, as the game runs it.
@@ -397,10 +425,12 @@ void BM_PeakMemoryOf50MbDownload(benchmark::State& state) {
         int frames = 0;
         while (path.empty() && Since(start) < 60) {
             engine::Engine::Frame(1.f / 60);
-            const double http = game.http->TakeFrameSeconds();
-            if (std::getenv("DOWNLOAD_BENCH_VERBOSE") && http > 0.001)
-                std::fprintf(stderr, "frame %d: %.3f ms in HTTP\n", frames, http * 1e3);
-            maxFrame = std::max(maxFrame, http);
+            const Span http = game.http->TakeFrame();
+            if (std::getenv("DOWNLOAD_BENCH_VERBOSE") && http.wall > 0.001)
+                std::fprintf(stderr, "frame %d: %.3f ms in HTTP (%.3f ms CPU)\n", frames,
+                             http.wall * 1e3, http.cpu * 1e3);
+            maxFrame = std::max(maxFrame, http.wall);
+            maxFrameCpu = std::max(maxFrameCpu, http.cpu);
             ++frames;
             deadline += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(deadline);
@@ -416,6 +446,7 @@ void BM_PeakMemoryOf50MbDownload(benchmark::State& state) {
         state.counters["idle_MB"] = idleKb / 1024.0;
         state.counters["peak_above_idle_MB"] = (peakKb - idleKb) / 1024.0;
         state.counters["max_frame_http_ms"] = maxFrame * 1e3;
+        state.counters["max_frame_http_cpu_ms"] = maxFrameCpu * 1e3;
         state.counters["frames"] = frames;
     }
 }
