@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
@@ -117,9 +118,11 @@ class CurlHttpClient final : public HttpClient {
             mEnded.push_back(id);
         } else {
             if (!ref.request->bodyFile.empty()) {
+                // Unique in the process, whichever client: two downloads of one URL never share.
+                static std::atomic<uint64_t> temps{0};
                 ref.file = std::make_shared<BodyFile>(ref.request->bodyFile + ".tmp-" +
                                                           std::to_string(::getpid()) + "-" +
-                                                          std::to_string(id),
+                                                          std::to_string(++temps),
                                                       ref.request->bodyFile);
                 ref.writer = &mWriter;
                 mWriter.Open(ref.file);
