@@ -73,8 +73,8 @@ class HttpClient {
   public:
     using Id = uint64_t;
     virtual ~HttpClient() = default;
-    /// Starts the request and returns its id. Its handler runs from a later Pump, even when it
-    /// fails at once (bad URL, body file that cannot be created).
+    /// Starts the request and returns its id. Its handler runs from a later Pump, even when the
+    /// request fails at once (a URL that is not http or https).
     virtual Id Send(std::unique_ptr<HttpRequest> request) = 0;
     /// Moves the data that is ready and runs the handlers of ended requests. Never waits.
     virtual void Pump() = 0;
