@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "engine/renderer.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/http_client.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
@@ -29,6 +31,7 @@
 #include "platform/android_host.h"
 #include "platform/app_info.h"
 #include "platform/device.h"
+#include "platform/emulated_social_sdk.h"
 #include "platform/java_host.h"
 #include "platform/link_opener.h"
 
@@ -82,8 +85,26 @@ int Run(const Options& o) {
         }
     }
 
+    // A parameter file that cannot serve is a mistake on the command line: say so at once.
+    std::string onlineParams;
+    if (!o.onlineParams.empty()) {
+        auto text = engine::files::ReadFile(o.onlineParams);
+        if (!text) {
+            std::fprintf(stderr, "volley: cannot read the online parameters %s\n", o.onlineParams.c_str());
+            return 2;
+        }
+        engine::Json params = engine::Json::parse(*text, nullptr, false);
+        if (params.is_discarded() || !params.is_object()) {
+            std::fprintf(stderr, "volley: %s is not a JSON object of online parameters\n", o.onlineParams.c_str());
+            return 2;
+        }
+        onlineParams = std::filesystem::absolute(o.onlineParams).string();
+    }
+
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     if (!engine::files::CreateFolder(dataDir)) return Fail("cannot create the data folder " + dataDir);
+    // Absolute, since cached pictures are loaded through "file:///" + their path.
+    dataDir = std::filesystem::absolute(dataDir).string();
     engine::files::SetDataPath(dataDir);
 
     std::string storeError;
@@ -108,16 +129,21 @@ int Run(const Options& o) {
     platform::AndroidHost* host = nullptr;
     if (o.androidDevice) {
         platform::SetDeviceKind(platform::DeviceKind::Android);
-        auto device = platform::AndroidHost::CreateEmulatedDevice(dataDir, std::string(kPackageName));
+        auto device = platform::AndroidHost::CreateEmulatedDevice(dataDir, std::string(kPackageName), onlineParams);
         host = device.get();
         platform::InstallJavaHost(std::move(device));
+        platform::InstallSocialSdk(std::make_unique<platform::EmulatedSocialSdk>(host->DeviceDir()));
     } else {
         platform::SetDeviceKind(platform::DeviceKind::Desktop);
         platform::InstallJavaHost(nullptr);
+        platform::InstallSocialSdk(nullptr);
     }
-    platform::ConfigureLinkOpener({o.androidDevice ? dataDir + "/device" : std::string(), !o.headless});
+    // The emulated store shows its page wherever someone can press it: in the window and in scripted runs.
+    platform::ConfigureLinkOpener({o.androidDevice ? dataDir + "/device" : std::string(), !o.headless,
+                                   o.androidDevice && (!o.headless || !script.empty())});
 
     engine::Random::Seed(o.seed ? *o.seed : std::random_device{}());
+    engine::InstallHttp(engine::CreateHttpClient());
 
     std::unique_ptr<engine::Display> display =
         o.headless ? engine::Display::CreateHeadless(kReferenceWidth, kReferenceHeight)
@@ -128,11 +154,11 @@ int Run(const Options& o) {
     engine::Audio::Init(o.headless);
     if (host) {
         engine::Display* d = display.get();
+        // Going to the back is an app pause, as on a phone; restoring the window (or a script's
+        // "resume") brings the app back.
         host->SetOnMoveToBack([d] {
-            if (d->IsHeadless())
-                engine::Log::Info("App moved to the back");
-            else
-                d->Minimize();
+            engine::Log::Info("App moved to the back");
+            d->Minimize();
         });
     }
 
@@ -141,7 +167,11 @@ int Run(const Options& o) {
     // Drivers live across scene loads, as a person's hand does.
     engine::GameObject* driver = engine::GameObject::Create("Driver");
     engine::SceneManager::DontDestroyOnLoad(driver);
-    if (!script.empty()) driver->AddComponent<ScriptPlayer>()->commands = script;
+    if (!script.empty()) {
+        ScriptPlayer* player = driver->AddComponent<ScriptPlayer>();
+        player->commands = script;
+        player->toBackground = [d = display.get()](bool back) { back ? d->Minimize() : d->Restore(); };
+    }
     AutoPlayer* bot = o.autoplay ? driver->AddComponent<AutoPlayer>() : nullptr;
     engine::Log::Info("Start-up took " +
                       std::to_string(std::chrono::duration<double>(Clock::now() - started).count()) + " s");
@@ -210,6 +240,7 @@ int Run(const Options& o) {
     engine::Engine::Shutdown();
     ResetSingletons();
     platform::InstallJavaHost(nullptr);
+    engine::InstallHttp(nullptr);
     engine::InstallPrefs(nullptr);
     engine::Audio::Shutdown();
     if (gStopSignal) engine::Log::Info("Stopped by signal " + std::to_string(gStopSignal));

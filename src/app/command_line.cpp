@@ -30,6 +30,8 @@ std::string Usage() {
            "  --autoplay            let a bot play; prints a summary line at exit\n"
            "  --dump-scene FILE     at exit, write every active object as a JSON array\n"
            "  --print-fps           once a second, print the frame rate and frame times\n"
+           "  --online-params FILE  the emulated online-parameter service answers from FILE\n"
+           "                        (a JSON object, name -> text) instead of device/online_params.json\n"
            "  --help                list the options\n";
 }
 
@@ -95,6 +97,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.printFps = true;
         } else if (a == "--dump-scene") {
             if (!value(o.dumpScene)) return r;
+        } else if (a == "--online-params") {
+            if (!value(o.onlineParams)) return r;
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
         } else if (a == "--help" || a == "-h") {

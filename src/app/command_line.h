@@ -21,6 +21,7 @@ struct Options {
     bool autoplay = false;
     std::string dumpScene;
     bool printFps = false;
+    std::string onlineParams;  // empty: the emulated service reads device/online_params.json
 };
 
 struct ParseResult {

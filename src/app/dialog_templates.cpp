@@ -4,6 +4,7 @@
 #include "app/panel_fit.h"
 #include "app/scenes.h"
 #include "app/ui_builder.h"
+#include "engine/bind.h"
 #include "engine/templates.h"
 #include "engine/tween_animation.h"
 #include "ui/ui_continue.h"
@@ -49,17 +50,22 @@ void CloseButton(GameObject* panel, T* dialog, Vec2 size) {
     (void)size;
 }
 
+// A tip with a message and OK; onOk replaces OK's plain close.
 template <class T>
-void SimpleTip(const char* path, const char* title, const char* message) {
-    engine::Templates::Register(path, [title, message](GameObject& root) {
+void SimpleTip(const char* path, const char* title, const char* message, void (T::*onOk)() = nullptr) {
+    engine::Templates::Register(path, [title, message, onOk](GameObject& root) {
         T* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 420});
         Label(panel, "Title", title, {0.5f, 1}, {0, -70}, {520, 70}, 46, colors::kText, true);
         auto* text = Label(panel, "Message", message, {0.5f, 0.5f}, {0, -10}, {520, 150}, 32, colors::kMuted);
         text->wrap = true;
         Ref<T> d(dialog);
-        Button(panel, "BtnOK", "OK", {0.5f, 0}, {0, 80}, {240, 90}, colors::kAccent, [d] {
-            if (d) d->Close(true);
+        Button(panel, "BtnOK", "OK", {0.5f, 0}, {0, 80}, {240, 90}, colors::kAccent, [d, onOk] {
+            if (!d) return;
+            if (onOk)
+                (d.Get()->*onOk)();
+            else
+                d->Close(true);
         }, 40);
         CloseButton(panel, dialog, {600, 420});
     });
@@ -75,9 +81,10 @@ void OptionTemplate() {
         Label(panel, "MusicLabel", "Music", {0.5f, 1}, {-110, -290}, {260, 60}, 38, colors::kText);
         dialog->ToggleMusic = Switch(panel, "ToggleMusic", {0.5f, 1}, {150, -290});
         Ref<UIOption> d(dialog);
-        Button(panel, "BtnHowToPlay", "How to play", {0.5f, 1}, {0, -410}, {400, 90}, colors::kBlue, [d] {
+        Button(panel, "BtnHowToPlay", "How to play", {0.5f, 1}, {-120, -410}, {270, 90}, colors::kBlue, [d] {
             if (d) d->HowToPlay();
-        }, 36);
+        }, 34);
+        Button(panel, "BtnShare", "Share", {0.5f, 1}, {145, -410}, {220, 90}, colors::kWarm, engine::Bind(dialog, &UIOption::Share), 34);
         dialog->mContinueBtn = Button(panel, "BtnContinue", "Resume", {0.5f, 1}, {0, -520}, {400, 90},
                                       colors::kAccent, [d] {
                                           if (d) d->ContinueGame();
@@ -261,7 +268,7 @@ void RegisterDialogTemplates() {
     RateTemplate();
     VideoHintsTemplate();
     SimpleTip<UITipVideoOpen>("Prefabs/UITipVideoOpen", "Video ready",
-                              "A video is on its way: watch it to the end for 5 coins.");
+                              "A video is on its way: watch it to the end for 5 coins.", &UITipVideoOpen::OKBtn);
     SimpleTip<UITipVideoUnavailable>("Prefabs/UITipVideoUnavailable", "No video",
                                      "There is no video to watch right now. Try again later.");
 }

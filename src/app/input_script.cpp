@@ -1,9 +1,12 @@
 #include "app/input_script.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <thread>
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -91,10 +94,21 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             std::string extra;
             if (in >> extra) return fail("tap takes one name");
             c.kind = ScriptCommand::Kind::Tap;
+        } else if (verb == "wait") {
+            if (!(in >> c.name)) return fail("wait takes a name and maybe seconds");
+            std::vector<double> t;
+            if (!numbers(0, t) || t.size() > 1 || (t.size() == 1 && t[0] < 0))
+                return fail("wait takes a name and maybe seconds");
+            if (t.size() == 1) c.timeout = t[0];
+            c.kind = ScriptCommand::Kind::Wait;
         } else if (verb == "key") {
             std::string key, extra;
-            if (!(in >> key) || key != "back" || (in >> extra)) return fail("key takes back");
-            c.kind = ScriptCommand::Kind::Back;
+            if (!(in >> key) || (key != "back" && key != "ads") || (in >> extra)) return fail("key takes back or ads");
+            c.kind = key == "back" ? ScriptCommand::Kind::Back : ScriptCommand::Kind::AdsKey;
+        } else if (verb == "pause" || verb == "resume") {
+            std::string extra;
+            if (in >> extra) return fail(verb + " takes nothing");
+            c.kind = verb == "pause" ? ScriptCommand::Kind::Pause : ScriptCommand::Kind::Resume;
         } else {
             return fail("unknown command '" + verb + "'");
         }
@@ -116,20 +130,51 @@ engine::Vec2 ScreenCentre(engine::GameObject* object) {
     return engine::Screen::CanvasToScreen(t.LocalToWorld({r.x + r.w / 2, r.y + r.h / 2}));
 }
 
+bool ScriptPlayer::Wait(const ScriptCommand& c, double now) {
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (mWaitStart < 0) mWaitStart = real;
+    const bool found = FindActiveByName(c.name) != nullptr;
+    if (!found && real - mWaitStart < c.timeout) {
+        // A headless frame takes no time: give the real world a moment, so waiting for a
+        // download does not race through minutes of game time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return false;
+    }
+    if (!found)
+        engine::Log::Error("script line " + std::to_string(c.line) + ": waited " + std::to_string(c.timeout) +
+                           " s for " + c.name);
+    mHeld = now - c.at;
+    mWaitStart = -1;
+    return true;
+}
+
 void ScriptPlayer::Update() {
     using engine::Input;
     const double now = engine::Time::time;
-    while (mNext < commands.size() && commands[mNext].at <= now + 1e-9) {
+    while (mNext < commands.size() && commands[mNext].at + mHeld <= now + 1e-9) {
+        if (commands[mNext].kind == ScriptCommand::Kind::Wait && !Wait(commands[mNext], now)) break;
         const ScriptCommand& c = commands[mNext++];
         switch (c.kind) {
             case ScriptCommand::Kind::Drag:
                 Input::QueueDown(c.a);
                 mDrags.push_back({c});
+                mDrags.back().command.at += mHeld;  // its own time, after any wait
                 break;
+            case ScriptCommand::Kind::Wait: break;
             case ScriptCommand::Kind::Down: Input::QueueDown(c.a); break;
             case ScriptCommand::Kind::Move: Input::QueueMove(c.a); break;
             case ScriptCommand::Kind::Up: Input::QueueUp(c.a); break;
             case ScriptCommand::Kind::Back: Input::QueueKey(engine::Key::Back); break;
+            case ScriptCommand::Kind::AdsKey: Input::QueueKey(engine::Key::F9); break;
+            case ScriptCommand::Kind::Pause:
+            case ScriptCommand::Kind::Resume: {
+                bool back = c.kind == ScriptCommand::Kind::Pause;
+                if (toBackground)
+                    toBackground(back);
+                else
+                    engine::Engine::SetAppPaused(back);
+                break;
+            }
             case ScriptCommand::Kind::Tap:
                 if (engine::GameObject* o = FindActiveByName(c.name)) {
                     engine::Vec2 p = ScreenCentre(o);

@@ -1,7 +1,11 @@
 #pragma once
 // Input scripts: one command a line, "SECONDS COMMAND ...", seconds of game time from the
 // start of the program, coordinates in screen pixels (origin bottom left, y up).
-//   drag X1 Y1 X2 Y2 [DURATION]   down X Y   move X Y   up X Y   tap NAME   key back
+//   drag X1 Y1 X2 Y2 [DURATION]   down X Y   move X Y   up X Y   tap NAME   key back|ads
+//   wait NAME [SECONDS]: holds the script, its clock stopped, until NAME is active or SECONDS
+//   of real time (default 10) have passed, for what arrives in real time, such as downloads.
+//   pause   resume   (the app goes to the background and comes back)
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,13 +15,14 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Kind { Drag, Down, Move, Up, Tap, Back };
+    enum class Kind { Drag, Down, Move, Up, Tap, Back, AdsKey, Pause, Resume, Wait };
     int line = 0;
     double at = 0;
     Kind kind = Kind::Tap;
     engine::Vec2 a, b;
     double duration = 0.2;
     std::string name;
+    double timeout = 10;  // wait: real seconds
 };
 
 /// Parses a whole script; on a malformed line returns false with "line N: why" in *error.
@@ -32,6 +37,9 @@ engine::Vec2 ScreenCentre(engine::GameObject* object);
 class ScriptPlayer : public engine::Component {
 public:
     std::vector<ScriptCommand> commands;
+    /// Sends the app to the background (true) or brings it back; empty: the engine's pause
+    /// notices alone.
+    std::function<void(bool)> toBackground;
     void Update() override;
     bool Finished() const { return mNext >= commands.size() && mDrags.empty(); }
 
@@ -40,8 +48,12 @@ private:
         ScriptCommand command;
         bool released = false;
     };
+    /// A wait holds on; the clock of later commands moves on by the time it held.
+    bool Wait(const ScriptCommand& c, double now);
     size_t mNext = 0;
     std::vector<ActiveDrag> mDrags;
+    double mHeld = 0;        // script seconds spent waiting so far
+    double mWaitStart = -1;  // real seconds when the current wait began
 };
 
 }  // namespace app

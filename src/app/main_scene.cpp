@@ -13,6 +13,7 @@
 #include "game/player.h"
 #include "game/speaker.h"
 #include "ui/ui_control.h"
+#include "ui/ui_gift_icon.h"
 #include "ui/ui_game.h"
 #include "ui/ui_home.h"
 
@@ -41,6 +42,18 @@ void FadeIn(GameObject* screen) {
     cover->color = Hex(0x1b1f3b);
     cover->raycastTarget = false;
     cover->gameObject()->AddComponent<ScreenFade>()->cover = cover;
+}
+
+// Hidden until the promotion data is ready; opens the more-games board or shows a self ad.
+void GiftIcon(GameObject* parent, Vec2 anchor, Vec2 position, float size, bool showMoreDialog) {
+    GameObject* holder = Rect(parent, "GiftIcon", anchor, position, {size, size});
+    auto* gift = holder->AddComponent<UIGiftIcon>();
+    engine::Image* icon = Picture(holder, "Icon", "gift", {0.5f, 0.5f}, {0, 0}, {size, size});
+    icon->raycastTarget = true;
+    gift->uiGiftGo = icon->gameObject();
+    gift->uiGift = icon;
+    gift->uiGiftBtn = icon->gameObject()->AddComponent<UIButton>();
+    gift->showMoreDialog = showMoreDialog;
 }
 
 void Wall(GameObject* field, const char* name, Vec2 centre, Vec2 size) {
@@ -78,6 +91,7 @@ UIHome* BuildHome(GameObject* canvas) {
         if (h) h->WatchAds();
     }, 36);
     FadeIn(root);
+    GiftIcon(content, {1, 1}, {-90, -100}, 120, true);
     return home;
 }
 
@@ -160,6 +174,7 @@ UIGame* BuildGame(GameObject* canvas) {
     game->mCoin = Label(root, "Coin", "0", {1, 1}, {-70, -70}, {100, 60}, 40, colors::kWarm, true);
     game->mCoin->horizontalAlign = engine::HorizontalAlign::Left;
     game->mCoin->transform().SetAnchoredPosition({-60, -70});
+    GiftIcon(root, {1, 1}, {-230, -70}, 84, false);
 
     // Shown by sliding in from the right when a volley takes long; it sits below the ball count
     // at the launcher, so the two never meet wherever the launcher stands.

@@ -21,6 +21,7 @@ void RegisterScenes() {
     RegisterArt();
     RegisterGameTemplates();
     RegisterDialogTemplates();
+    RegisterPromoTemplates();
     SetUpPhysicsLayers();
     engine::SceneManager::Register("LoadingScene", [](engine::Scene&) { BuildLoadingScene(); });
     // Loading the main scene prepares each picture in its own frame.

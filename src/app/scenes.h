@@ -19,6 +19,7 @@ inline constexpr float kBallRadius = 12;
 void RegisterScenes();
 void RegisterGameTemplates();
 void RegisterDialogTemplates();
+void RegisterPromoTemplates();
 void BuildMainScene();
 void BuildLoadingScene();
 /// Balls never touch balls; the dead line sees only bricks and pick-ups.

@@ -121,6 +121,8 @@ private:
                 if (!e.key.repeat &&
                     (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     Input::QueueKey(Key::Back);
+                else if (!e.key.repeat && e.key.keysym.sym == SDLK_F9)
+                    Input::QueueKey(Key::F9);
                 break;
             case SDL_APP_WILLENTERBACKGROUND: Engine::SetAppPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: Engine::SetAppPaused(false); break;

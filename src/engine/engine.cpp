@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/coroutine.h"
+#include "engine/http_client.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -42,6 +43,7 @@ void Engine::Frame(float dt) {
     Time::time += dt;
 
     Input::BeginFrame();
+    PumpHttp();  // network answers arrive with the input, on this thread
     SceneManager::UpdateLoads();
     World::RunStarts();
 
@@ -85,6 +87,7 @@ void Engine::Shutdown() {
     World::Sweep();
     Scheduler::Clear();
     Tweens::Clear();
+    DropHttpRequests();
     Input::Reset();
     Time::Reset();
     S().fixedAccumulator = 0;

@@ -1,8 +1,8 @@
 #pragma once
-// The frame loop. One call of Frame() runs, in order: input; background scene loads; zero or
-// more fixed steps (fixed update, physics, contact callbacks, sequences waiting for the fixed
-// step); update; sequences waiting for the next frame or for seconds; tweens; late update;
-// draw; sequences waiting for the end of the frame; removal of destroyed objects.
+// The frame loop. One call of Frame() runs, in order: input; HTTP answers; background scene
+// loads; zero or more fixed steps (fixed update, physics, contact callbacks, sequences waiting for
+// the fixed step); update; sequences waiting for the next frame or for seconds; tweens; late
+// update; draw; sequences waiting for the end of the frame; removal of destroyed objects.
 #include <functional>
 
 namespace engine {

@@ -21,11 +21,17 @@ struct InputState {
     bool movedThisFrame = false;
     Vec2 position;
     bool backDown = false;
+    bool f9Down = false;
 };
 
 InputState& S() {
     static InputState s;
     return s;
+}
+
+std::function<bool(Key)>& KeyHandler() {
+    static std::function<bool(Key)> handler;
+    return handler;
 }
 
 }  // namespace
@@ -55,7 +61,7 @@ bool Input::GetMouseButton(int button) { return button == 0 && S().pressed; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().downThisFrame; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().upThisFrame; }
 Vec2 Input::MousePosition() { return S().position; }
-bool Input::GetKeyDown(Key key) { return key == Key::Back && S().backDown; }
+bool Input::GetKeyDown(Key key) { return key == Key::Back ? S().backDown : S().f9Down; }
 
 void Input::QueueDown(Vec2 p) { S().queue.push_back({EventKind::Down, p}); }
 void Input::QueueMove(Vec2 p) { S().queue.push_back({EventKind::Move, p}); }
@@ -65,7 +71,7 @@ void Input::QueueKey(Key key) { S().queue.push_back({EventKind::Key, {}, key}); 
 void Input::BeginFrame() {
     InputState& s = S();
     if (s.upThisFrame) s.pressed = false;
-    s.downThisFrame = s.upThisFrame = s.movedThisFrame = s.backDown = false;
+    s.downThisFrame = s.upThisFrame = s.movedThisFrame = s.backDown = s.f9Down = false;
     while (!s.queue.empty()) {
         Event e = s.queue.front();
         if (e.kind == EventKind::Down) {
@@ -92,7 +98,9 @@ void Input::BeginFrame() {
             if (s.downThisFrame) break;
             s.upThisFrame = true;
             s.position = e.position;
-        } else {
+        } else if (e.key != Key::Back) {
+            s.f9Down = true;
+        } else if (!KeyHandler() || !KeyHandler()(e.key)) {
             s.backDown = true;
         }
         s.queue.pop_front();
@@ -100,5 +108,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() { S() = InputState{}; }
+
+void Input::SetKeyHandler(std::function<bool(Key)> handler) { KeyHandler() = std::move(handler); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Touches, the mouse and the back key. Runners and input scripts queue raw events; the frame
 // loop applies them at the start of each frame. The pointer is touch 0 and mouse button 0.
 // Screen positions are pixels with the origin at the bottom left, y up.
+#include <functional>
 #include <vector>
 
 #include "engine/math.h"
@@ -16,7 +17,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back };
+/// Back is the phone's back key; F9 is a developer key of the desktop (the ads debugger).
+enum class Key { Back, F9 };
 
 class Input {
 public:
@@ -37,6 +39,9 @@ public:
     /// one waits for the next frame, so every press is seen.
     static void BeginFrame();
     static void Reset();
+    /// Sees every back-key press first; returning true keeps it from GetKeyDown this frame. The
+    /// emulated device's own screens take the back key this way. Other keys bypass it. Survives Reset.
+    static void SetKeyHandler(std::function<bool(Key)> handler);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "platform/emulated_alarm_plugin.h"
 #include "platform/emulated_analytics.h"
 
 namespace platform {
@@ -54,11 +55,13 @@ JavaRef MakePackageManager(const std::string& deviceDir) {
 }  // namespace
 
 std::unique_ptr<AndroidHost> AndroidHost::CreateEmulatedDevice(const std::string& dataDir,
-                                                               const std::string& packageName) {
-    return std::make_unique<AndroidHost>(dataDir, packageName);
+                                                               const std::string& packageName,
+                                                               const std::string& onlineParamsPath) {
+    return std::make_unique<AndroidHost>(dataDir, packageName, onlineParamsPath);
 }
 
-AndroidHost::AndroidHost(const std::string& dataDir, const std::string& packageName)
+AndroidHost::AndroidHost(const std::string& dataDir, const std::string& packageName,
+                         const std::string& onlineParamsPath)
     : mState(std::make_shared<State>()) {
     mState->packageName = packageName;
     mState->deviceDir = (std::filesystem::path(dataDir) / "device").string();
@@ -80,8 +83,10 @@ AndroidHost::AndroidHost(const std::string& dataDir, const std::string& packageN
     RegisterStaticField(kPlayerClass, "currentActivity", JavaRef(activity));
     SetCurrentActivity(std::move(activity));
     RegisterStaticField(kPackageManagerClass, "GET_META_DATA", 128);
+    AddEmulatedAlarmPlugin(*this, mState->deviceDir + "/" + kAlarmsFile);
     AddEmulatedAnalytics(*this, mState->deviceDir + "/" + kAnalyticsFile,
-                         mState->deviceDir + "/" + kOnlineParamsFile);
+                         onlineParamsPath.empty() ? mState->deviceDir + "/" + kOnlineParamsFile
+                                                  : onlineParamsPath);
 }
 
 const std::string& AndroidHost::DeviceDir() const { return mState->deviceDir; }

@@ -17,13 +17,18 @@ class AndroidHost : public JavaHost {
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     /// The online parameters the emulated service hands out: one JSON object, name -> text.
     static constexpr const char* kOnlineParamsFile = "online_params.json";
+    /// The notifications the alarm plugin has pending: a JSON array sorted by index.
+    static constexpr const char* kAlarmsFile = "alarms.json";
     /// The engine's Java player class, whose static "currentActivity" is the host activity.
     static constexpr const char* kPlayerClass = "com.torvane.engine.GamePlayer";
 
-    /// The emulated device for a data folder; creates <dataDir>/device/.
+    /// The emulated device for a data folder; creates <dataDir>/device/. The online-parameter
+    /// service answers from onlineParamsPath when one is given, else from the device folder's file.
     static std::unique_ptr<AndroidHost> CreateEmulatedDevice(const std::string& dataDir,
-                                                             const std::string& packageName);
-    AndroidHost(const std::string& dataDir, const std::string& packageName);
+                                                             const std::string& packageName,
+                                                             const std::string& onlineParamsPath = "");
+    AndroidHost(const std::string& dataDir, const std::string& packageName,
+                const std::string& onlineParamsPath = "");
 
     const std::string& DeviceDir() const;
     /// How many times the game moved its task to the back.

@@ -19,8 +19,10 @@ inline constexpr const char* kGameAgentClass = "com.umeng.analytics.game.UMGameA
 inline constexpr const char* kOnlineConfigClass = "com.umeng.onlineconfig.OnlineConfigAgent";
 
 /// Registers the analytics classes on `host`, every static call recorded in `path`, and the
-/// online-parameter agent, which answers from the JSON object in `paramsPath` (re-read on
-/// every update and read, so a changed file is seen like a refreshed service).
+/// online-parameter agent. Once "updateOnlineConfig" has been called the agent answers
+/// "getConfigParams" from the JSON object in `paramsPath`, read again whenever the file changes,
+/// so an edit is seen like a refreshed service; before that, and for a name it does not have,
+/// it answers null.
 void AddEmulatedAnalytics(JavaHost& host, const std::string& path, const std::string& paramsPath);
 
 }  // namespace platform

@@ -66,7 +66,10 @@ std::optional<JavaValue> Answer(const char* kind, const std::string& where,
         Fail(std::string("no ") + kind + " " + where + (args ? Signature(*args) : ""));
         return std::nullopt;
     }
-    if (want != JavaType::Void && TypeOf(*result) != want) {
+    // Java's null is a valid String as well as a valid Object; it reads as the empty text.
+    const JavaRef* ref = std::get_if<JavaRef>(&*result);
+    bool nullString = want == JavaType::String && ref && !*ref;
+    if (want != JavaType::Void && TypeOf(*result) != want && !nullString) {
         Fail(where + (args ? " returns " : " is ") + JavaTypeName(TypeOf(*result)) + ", not " +
              JavaTypeName(want));
         return std::nullopt;
@@ -139,6 +142,15 @@ std::optional<JavaValue> CallObject(const JavaRef& ref, const std::string& metho
     std::string where;
     if (!ObjectReady(ref, method, where)) return std::nullopt;
     return Answer("method", where, &args, want, [&] { return ref->Call(method, args); });
+}
+
+std::optional<JavaValue> CallStaticOf(const JavaRef& ref, const std::string& method,
+                                      const std::vector<JavaValue>& args, JavaType want) {
+    if (!ref) {
+        Fail("null object for static " + method);
+        return std::nullopt;
+    }
+    return CallStatic(ref->ClassName(), method, args, want);
 }
 
 std::optional<JavaValue> GetObject(const JavaRef& ref, const std::string& field, JavaType want) {

@@ -71,6 +71,9 @@ std::optional<JavaValue> GetStatic(const std::string& cls, const std::string& fi
 void SetStatic(const std::string& cls, const std::string& field, const JavaValue& value);
 std::optional<JavaValue> CallObject(const JavaRef& ref, const std::string& method,
                                     const std::vector<JavaValue>& args, JavaType want);
+// A static method of the object's class, reached through the object.
+std::optional<JavaValue> CallStaticOf(const JavaRef& ref, const std::string& method,
+                                      const std::vector<JavaValue>& args, JavaType want);
 std::optional<JavaValue> GetObject(const JavaRef& ref, const std::string& field, JavaType want);
 void SetObject(const JavaRef& ref, const std::string& field, const JavaValue& value);
 
@@ -116,6 +119,13 @@ class JavaObject {
             detail::CallObject(mRef, method, {detail::ToJavaValue(std::forward<A>(args))...},
                                detail::JavaTypeFor<R>()));
     }
+    /// Calls a static method of the object's class, as Java allows through an instance.
+    template <class R = void, class... A>
+    R CallStatic(const std::string& method, A&&... args) {
+        return detail::FromJavaValue<R>(
+            detail::CallStaticOf(mRef, method, {detail::ToJavaValue(std::forward<A>(args))...},
+                                 detail::JavaTypeFor<R>()));
+    }
     template <class R>
     R Get(const std::string& field) {
         return detail::FromJavaValue<R>(detail::GetObject(mRef, field, detail::JavaTypeFor<R>()));
@@ -131,6 +141,18 @@ class JavaObject {
   private:
     JavaRef mRef;
 };
+
+/// The name a host registers a class's constructor under, as a static method returning the new
+/// object (the JVM's own name for constructors).
+inline constexpr const char* kJavaConstructor = "<init>";
+
+/// `new cls(args...)`; an empty handle, with an error logged, when no constructor takes the
+/// arguments.
+template <class... A>
+JavaObject NewJavaObject(const std::string& cls, A&&... args) {
+    return detail::FromJavaValue<JavaObject>(detail::CallStatic(
+        cls, kJavaConstructor, {detail::ToJavaValue(std::forward<A>(args))...}, JavaType::Object));
+}
 
 /// The engine's current Android activity (an object of class "android.app.Activity"); null, with
 /// an error logged, when no host is installed.

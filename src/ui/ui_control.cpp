@@ -4,17 +4,21 @@
 #include "core/data_setting.h"
 #include "core/data_user.h"
 #include "core/utils.h"
+#include "engine/bind.h"
 #include "engine/event_bus.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
 #include "engine/time.h"
 #include "game/audio_source_pool.h"
+#include "game/player.h"
 #include "game/speaker.h"
 #include "game/widget_pool.h"
 #include "platform/device.h"
+#include "platform/device_overlay.h"
 #include "ui/ui_dialogs.h"
 #include "engine/bind.h"
+#include "ui/ui_more.h"
 
 void UIControl::Awake() {
     engine::Time::targetFrameRate = 60;
@@ -26,6 +30,20 @@ void UIControl::Awake() {
     if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->defaultPath = "Sound/";
     ControlGameMusic();
     engine::EventBus::Get().AddListener<int>("GET_GIFTS", this, engine::Bind(this, &UIControl::ShowGetGift));
+    mDeviceScreenListener =
+        platform::DeviceOverlay::AddFullScreenListener(engine::Bind(this, &UIControl::OnDeviceScreen));
+}
+
+void UIControl::OnDestroy() { platform::DeviceOverlay::RemoveFullScreenListener(mDeviceScreenListener); }
+
+void UIControl::OnDeviceScreen(bool fullScreen) {
+    Player* player = uiGame ? uiGame->mPlayer.Get() : nullptr;
+    if (!player || !player->IsActiveAndEnabled()) return;  // no run on screen: nothing to stop
+    // Floating dialogs keep their own pause.
+    if (fullScreen && !player->mPause)
+        player->PauseGame();
+    else if (!fullScreen && player->mPause && uiGame->GetFloatSonDialog().empty())
+        player->ContinueGame();
 }
 
 void UIControl::Start() {
@@ -98,6 +116,10 @@ void UIControl::ShowGetGift(int giftnum) {
         d->SetGiftText(giftnum);
         d->Show(true);
     }
+}
+
+void UIControl::ShowMore() {
+    if (UIMore* d = OpenDialog(uiMore, "UIMore")) d->Show(true);
 }
 
 void UIControl::ShowVideoOpen() {

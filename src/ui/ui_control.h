@@ -42,6 +42,7 @@ public:
     engine::Ref<UIDialog> mCurrentTopDialog;
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;
 
@@ -53,6 +54,7 @@ public:
     void ShowGuide();
     void ShowPropsGuide(const std::string& type);
     void ShowGetGift(int giftnum);
+    void ShowMore();
     void ShowVideoOpen();
     void ShowVideoUnavailable();
     /// The video offer of the home screen, the continue dialog and the not-enough-coins tip:
@@ -67,4 +69,7 @@ public:
 private:
     template <class T>
     T* OpenDialog(engine::Ref<T>& field, const char* templ);
+    /// A full-screen device page (an ad, the share sheet, the store) stops play under it.
+    void OnDeviceScreen(bool fullScreen);
+    int mDeviceScreenListener = 0;
 };

@@ -12,6 +12,7 @@
 #include "game/player.h"
 #include "game/speaker.h"
 #include "platform/device.h"
+#include "platform/device_overlay.h"
 #include "services/rate_controller.h"
 #include "ui/ui_control.h"
 
@@ -126,7 +127,8 @@ void UIGame::SignInFloatSonDialog(UIFloatDialog* floatson) {
 
 void UIGame::SignOutFloatSonDialog(UIFloatDialog* floatson) {
     UIDialog::SignOutFloatSonDialog(floatson);
-    if (floatSonDialog.empty() && mPlayer) mPlayer->ContinueGame();
+    // Play stays still while a device screen (an ad) still covers the game.
+    if (floatSonDialog.empty() && mPlayer && !platform::DeviceOverlay::IsFullScreenOpen()) mPlayer->ContinueGame();
 }
 
 void UIGame::BackKeyRule() {

@@ -3,6 +3,7 @@
 #include "engine/bind.h"
 #include "core/data_setting.h"
 #include "engine/log.h"
+#include "services/fb_sdk.h"
 #include "ui/ui_control.h"
 #include "ui/ui_game.h"
 #include "ui/ui_home.h"
@@ -43,6 +44,10 @@ void UIOption::ClickToggleMusic(bool isOn) {
 
 void UIOption::HowToPlay() {
     if (UIControl* root = UIControl::gUIControl.Get()) root->ShowGuide();
+}
+
+void UIOption::Share() {
+    if (FBSdk* fb = FBSdk::Instance()) fb->Share();
 }
 
 void UIOption::ContinueGame() { Close(true); }

@@ -19,6 +19,8 @@ public:
     void ClickToggleSound(bool isOn);
     void ClickToggleMusic(bool isOn);
     void HowToPlay();
+    /// Shares the game's link through the device's share sheet; a share grants nothing.
+    void Share();
     void ContinueGame();
     void BackHome();
 };

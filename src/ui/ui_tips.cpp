@@ -95,3 +95,13 @@ void UITipVideoAddHints::WatchVideo() {
             tip->Show(true);
     }
 }
+
+void UITipVideoOpen::Awake() {
+    if (AdSdk* ads = AdSdk::Instance()) mVideosAtOpen = ads->PopVideoTimes;
+}
+
+void UITipVideoOpen::OKBtn() {
+    Close(true);
+    AdSdk* ads = AdSdk::Instance();
+    if (ads && ads->PopVideoTimes == mVideosAtOpen) ads->ShowRewardedVideo();
+}

@@ -55,5 +55,13 @@ public:
     void WatchVideo();
 };
 
-class UITipVideoOpen : public UIFloatDialog {};
+/// "Video ready": its OK button plays the rewarded video, unless one has started since the tip
+/// was made (the hint offer starts its own, and a menu-switch video may come with the tip).
+class UITipVideoOpen : public UIFloatDialog {
+public:
+    int mVideosAtOpen = 0;
+
+    void Awake() override;
+    void OKBtn();
+};
 class UITipVideoUnavailable : public UIFloatDialog {};

@@ -1,0 +1,169 @@
+#include "ads/ad_debugger.h"
+
+#include <cstdio>
+
+#include "ads/ad_sdk.h"
+#include "core/game_save_data.h"
+#include "core/utils.h"
+#include "engine/game_object.h"
+#include "engine/graphics.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace {
+
+engine::Ref<engine::GameObject> gRoot;
+
+const char* YesNo(bool on) { return on ? "yes" : "no"; }
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
+    return out.empty() ? "(none)" : out;
+}
+
+std::string DrawLine(const char* kind, const AdSdk::DrawRecord& d) {
+    if (!d.made) return std::string(kind) + ": no draw yet";
+    return std::string(kind) + ": total " + std::to_string(d.total) + ", r " + std::to_string(d.r) +
+           " -> " + (d.chosen.empty() ? "nothing" : d.chosen);
+}
+
+// The check answer as one short line: control bytes shown as escapes, long answers cut.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 40)) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7f)
+            out += '?';
+        else
+            out += static_cast<char>(c);
+    }
+    return text.size() > 40 ? out + "..." : out;
+}
+
+std::string Minutes(double m) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", m);
+    return text;
+}
+
+}  // namespace
+
+void AdDebugger::Toggle() {
+    if (engine::GameObject* root = gRoot.Get(); root && !root->IsDestroyed()) {
+        engine::Destroy(root);
+        gRoot.Reset();
+        return;
+    }
+    engine::GameObject* root = engine::GameObject::Create(kRootName);
+    engine::SceneManager::DontDestroyOnLoad(root);
+    // Laid over the canvas like every other screen root.
+    root->GetTransform().SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {360, 640}, {720, 1280});
+    engine::GameObject* panel = engine::GameObject::Create("Panel", root);
+    // The top three quarters: the banner strip and the bottom buttons stay in sight.
+    panel->GetTransform().SetLayout({0, 0.25f}, {1, 1}, {0.5f, 0.5f}, {0, -6}, {-24, -12});
+    auto* back = panel->AddComponent<engine::Image>();
+    back->color = {0.02f, 0.03f, 0.06f, 0.93f};
+    back->cornerRadius = 16;
+    back->raycastTarget = false;
+    engine::GameObject* body = engine::GameObject::Create("Text", panel);
+    body->GetTransform().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-36, -36});
+    auto* text = body->AddComponent<engine::Text>();
+    text->fontSize = 21;
+    text->color = {0.85f, 1, 0.88f, 1};
+    text->horizontalAlign = engine::HorizontalAlign::Left;
+    text->verticalAlign = engine::VerticalAlign::Top;
+    text->wrap = true;
+    text->raycastTarget = false;
+    auto* debugger = root->AddComponent<AdDebugger>();
+    debugger->mText = text;
+    gRoot = root;
+    debugger->Update();
+}
+
+bool AdDebugger::IsOpen() {
+    engine::GameObject* root = gRoot.Get();
+    return root && !root->IsDestroyed();
+}
+
+std::string AdDebugger::Describe(AdSdk& ads) {
+    std::string out = "AD MEDIATION (F9 closes)\n";
+    AdConfig* conf = ads.adConfg.get();
+    if (!conf) {
+        out += "configuration: none (no Java bridge): ads off\n";
+    } else {
+        out += std::string("configuration: ") +
+               (conf->isInit ? "initialised" : "waiting for \"ad_provider\"") + "\n";
+        out += "provider keys: " + Join(conf->providers) + "\n";
+        out += std::string("show: banner ") + YesNo(conf->showBanner) + ", interstitial " +
+               YesNo(conf->showInterstitial) + ", video " + YesNo(conf->showVideo) + ", rewarded " +
+               YesNo(conf->showRewardedVideo) + "\n";
+        out += "pacing: times " + std::to_string(conf->showInterval) + ", video_cap " +
+               std::to_string(conf->showVideoTimes) + ", video_menu " +
+               std::to_string(conf->menuVideoInterval) + " min, delay " +
+               std::to_string(conf->delay) + " s\n";
+    }
+    out += "filter check: ";
+    switch (ads.filterState) {
+        case AdSdk::FilterState::NotAsked:
+            out += "not asked";
+            break;
+        case AdSdk::FilterState::Waiting:
+            out += "waiting for the answer";
+            break;
+        case AdSdk::FilterState::Answered:
+            out += "answered \"" + Printable(ads.filterAnswer) + "\" -> ads " +
+                   (Utils::ParserInt(ads.filterAnswer, -1) == 0 ? "on" : "off");
+            break;
+    }
+    out += "\n\nproviders (" + std::to_string(ads.adList.size()) + "):\n";
+    if (ads.adList.empty()) out += "  none created\n";
+    for (auto& ad : ads.adList) {
+        out += "  " + ad->ToString() + ": loaded banner " + YesNo(ad->IsBannerLoaded()) +
+               ", inter " + YesNo(ad->IsInterstitalLoaded()) + ", video " +
+               YesNo(ad->IsVideoLoaded()) + "\n";
+        out += "    weights b " + std::to_string(ad->priorityBanner) + " / i " +
+               std::to_string(ad->priorityInterstitial) + " / v " +
+               std::to_string(ad->priorityVideo) + "; failures b " +
+               std::to_string(ad->BannerFailedTimes()) + " / i " +
+               std::to_string(ad->InterstitialFailedTimes()) + "\n";
+    }
+    AdBase* banner = ads.currentBanner.Get();
+    out += "current banner: " + (banner ? banner->ToString() : std::string("none")) + "\n";
+    out += "\nlast draws:\n";
+    out += "  " + DrawLine("banner", ads.lastDraw[0]) + "\n";
+    out += "  " + DrawLine("interstitial", ads.lastDraw[1]) + "\n";
+    out += "  " + DrawLine("video", ads.lastDraw[2]) + "\n";
+    out += "\nvideos this run: " + std::to_string(ads.PopVideoTimes) + " against cap " +
+           std::to_string(conf ? conf->showVideoTimes : 0) +
+           " (may watch: " + YesNo(ads.canWatchVideo()) + ")\n";
+    AdSdk::LocalTime last = ads.lastDT;
+    if (last == AdSdk::LocalTime::min())
+        if (auto saved = SaveStore().Load<std::string>("lastDT"))
+            AdSdk::ParseLocalTime(*saved, last);
+    out += "menu video (\"lastDT\"): " +
+           (last == AdSdk::LocalTime::min()
+                ? std::string("never")
+                : Minutes(AdSdk::MinutesBetween(last, ads.Now())) + " min ago") +
+           "\n";
+    out += "reminders this run: ";
+    if (!ads.remindersSet) {
+        out += "none scheduled";
+    } else {
+        std::vector<std::string> hours;
+        for (int h : ads.remindersScheduled) hours.push_back(std::to_string(h) + " h");
+        out += Join(hours);
+    }
+    return out + "\n";
+}
+
+void AdDebugger::Update() {
+    // A few refreshes a second are plenty to read, and keep the text's texture mostly cached.
+    if (engine::Time::time < mNextRefresh) return;
+    mNextRefresh = engine::Time::time + 0.25;
+    AdSdk* ads = AdSdk::Instance();
+    if (ads && mText) mText->text = Describe(*ads);
+}

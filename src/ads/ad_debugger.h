@@ -1,0 +1,29 @@
+#pragma once
+// The mediation debugger: an overlay over everything that shows what the ad layer is doing
+// (configuration, filter check, providers and their readiness, the last draws, video count,
+// menu-video clock, reminders). Toggled by F9 in the window and "key ads" in input scripts. It
+// takes no touches, so the game stays playable under it; the emulated device's own screens (test
+// ads, store page) stay above it, as they stay above everything.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/text.h"
+
+class AdSdk;
+
+class AdDebugger : public engine::Component {
+  public:
+    static constexpr const char* kRootName = "AdDebugger";
+
+    /// Opens the overlay, or closes it when it is open.
+    static void Toggle();
+    static bool IsOpen();
+    /// The overlay's text for the controller's state now.
+    static std::string Describe(AdSdk& ads);
+
+    void Update() override;
+
+  private:
+    engine::Ref<engine::Text> mText;
+    double mNextRefresh = 0;
+};

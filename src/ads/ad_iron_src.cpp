@@ -1,0 +1,50 @@
+#include "ads/ad_iron_src.h"
+
+#include "engine/bind.h"
+#include "engine/log.h"
+#include "platform/ad_networks/iron_src_sdk.h"
+
+using platform::ironsrc::Agent;
+
+namespace {
+const char* Flag(bool on) { return on ? "True" : "False"; }
+}  // namespace
+
+AdIronSrc::~AdIronSrc() { Agent::RewardedVideoAdRewarded().Remove(mRewardedListener); }
+
+void AdIronSrc::OnInit() {
+    Agent::ReportAppStart();
+    Agent::SetClientSideCallbacks(true);
+    engine::Log::Info("AdSdk " + ToString() + " advertiser id: " + Agent::GetAdvertiserId());
+    mRewardedListener = Agent::RewardedVideoAdRewarded().Add(
+        engine::Bind(this, [this](const platform::ironsrc::Placement&) { HandleRewarded(); }));
+    Agent::Init(appKey);
+    AdBase::OnInit();
+}
+
+void AdIronSrc::RequestInterstitial() { Agent::LoadInterstitial(); }
+
+bool AdIronSrc::IsInterstitalLoaded() { return Agent::IsInterstitialReady(); }
+
+bool AdIronSrc::IsVideoLoaded() { return Agent::IsRewardedVideoAvailable(); }
+
+void AdIronSrc::ShowInterstitial() {
+    bool ready = IsInterstitalLoaded();
+    engine::Log::Info("AdSdk " + ToString() + " ShowInterstitial: " + Flag(ready));
+    if (ready) Agent::ShowInterstitial();
+}
+
+void AdIronSrc::ShowVideo(Callback<> callback) {
+    bool available = IsVideoLoaded();
+    engine::Log::Info("AdSdk " + ToString() + " ShowVideo: " + Flag(available));
+    if (!available) return;
+    videoFinishCallback = std::move(callback);
+    Agent::ShowRewardedVideo();
+}
+
+void AdIronSrc::HandleRewarded() {
+    engine::Log::Info("AdSdk AdIronSrc videoFinish = true");
+    Invoke(videoFinishCallback);
+}
+
+void AdIronSrc::OnPause(bool isPaused) { Agent::OnApplicationPause(isPaused); }

@@ -1,0 +1,110 @@
+#include "platform/ad_networks/test_ad_network.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/bind.h"
+#include "engine/component.h"
+#include "engine/coroutine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "platform/device_overlay.h"
+
+namespace platform::testads {
+namespace {
+
+// Runs the networks' delays as sequences of one object that lives across scene loads.
+class TestAdTimers : public engine::Component {};
+
+struct NetworksState {
+    std::map<std::string, std::unique_ptr<TestAdNetwork>> networks;
+    engine::Ref<TestAdTimers> timers;
+    uint64_t generation = 0;  // bumped by ResetAll, so delays from before it do nothing
+};
+
+NetworksState& S() {
+    static NetworksState s;
+    return s;
+}
+
+TestAdTimers* Timers() {
+    NetworksState& s = S();
+    if (TestAdTimers* t = s.timers.Get(); t && !t->gameObject()->IsDestroyed()) return t;
+    engine::GameObject* holder = engine::GameObject::Create("TestAdNetworks");
+    engine::SceneManager::DontDestroyOnLoad(holder);
+    s.timers = holder->AddComponent<TestAdTimers>();
+    return s.timers.Get();
+}
+
+engine::Task Delay(double seconds, uint64_t generation, std::function<void()> fn) {
+    co_await engine::WaitForSeconds(seconds);
+    if (generation == S().generation && fn) fn();
+}
+
+}  // namespace
+
+TestAdNetwork& TestAdNetwork::Get(const std::string& key) {
+    auto& slot = S().networks[key];
+    if (!slot) slot.reset(new TestAdNetwork(key));
+    return *slot;
+}
+
+void TestAdNetwork::ResetAll() {
+    NetworksState& s = S();
+    ++s.generation;
+    s.networks.clear();
+    if (TestAdTimers* t = s.timers.Get()) engine::Destroy(t->gameObject());
+    s.timers.Reset();
+}
+
+void TestAdNetwork::Initialise() {
+    mSettings = ReadTestAdSettings(mKey);
+    mInitialised = true;
+}
+
+const TestAdSettings& TestAdNetwork::Settings() {
+    if (!mInitialised) Initialise();
+    return mSettings;
+}
+
+void TestAdNetwork::After(double seconds, std::function<void()> fn) {
+    Timers()->StartCoroutine(Delay(seconds, S().generation, std::move(fn)));
+}
+
+void TestAdNetwork::Load(std::function<void(bool, const std::string&)> done) {
+    const TestAdSettings& settings = Settings();
+    std::string error = settings.failMessage;
+    // The fill is drawn when the load ends, as a network answers only then.
+    After(settings.loadSeconds, [this, done = std::move(done), error] {
+        bool filled = Settings().DrawFill();
+        if (done) done(filled, filled ? std::string() : error);
+    });
+}
+
+void TestAdNetwork::Show(TestAdFormat format, TestAdShowHandlers handlers) {
+    const TestAdSettings& settings = Settings();
+    std::string error;
+    if (DeviceOverlay::IsFullScreenOpen())
+        error = "Another ad is on the screen";
+    else if (format == TestAdFormat::Video && settings.video == VideoOutcome::Fail)
+        error = "The test video failed to play";
+    if (!error.empty()) {
+        engine::Log::Warning("Test ad network " + mKey + ": " + error);
+        After(0, [failed = std::move(handlers.failed), error] {
+            if (failed) failed(error);
+        });
+        return;
+    }
+    TestAdPage* page =
+        TestAdPage::Open(format, mKey, {std::move(handlers.clicked), std::move(handlers.closed)});
+    if (handlers.opened) handlers.opened();
+    if (format == TestAdFormat::Video && settings.video == VideoOutcome::Skip)
+        After(0, engine::Bind(page, &TestAdPage::Skip));
+}
+
+TestAdPage* TestAdNetwork::ShowBanner(std::function<void()> clicked) {
+    return TestAdPage::Open(TestAdFormat::Banner, mKey, {std::move(clicked), {}});
+}
+
+}  // namespace platform::testads

@@ -1,0 +1,58 @@
+#pragma once
+// What the five desktop test networks share: the settings read when a network initialises, loads
+// that finish after "load_seconds" of game time, and full-screen test ads on the device overlay.
+// Everything is reported on the main thread, from the frame loop. Each network's own SDK face
+// (admob_sdk.h, fb_audience_sdk.h, iron_src_sdk.h, u3d_ads_sdk.h, vungle_sdk.h) is built on this.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/object.h"
+#include "platform/ad_networks/test_ad_page.h"
+#include "platform/ad_networks/test_ad_settings.h"
+
+namespace platform::testads {
+
+struct TestAdShowHandlers {
+    std::function<void()> opened;
+    std::function<void()> clicked;
+    /// The ad could not be shown; nothing was opened.
+    std::function<void(const std::string& error)> failed;
+    /// The page has gone; how it ended.
+    std::function<void(TestAdEnd)> closed;
+};
+
+class TestAdNetwork {
+  public:
+    /// The process-wide test network of a key ("admob", "fb", "ironsrc", "u3d", "vungle").
+    static TestAdNetwork& Get(const std::string& key);
+    /// Forgets every network's settings and drops whatever is pending (app end, tests).
+    static void ResetAll();
+
+    const std::string& Key() const { return mKey; }
+    /// Reads adnetworks.json: what "initialising the network" means on the desktop.
+    void Initialise();
+    bool IsInitialised() const { return mInitialised; }
+    /// The settings; initialises the network first if nobody has.
+    const TestAdSettings& Settings();
+
+    /// Runs fn after seconds of game time, in the frame loop. Dropped by ResetAll and when the
+    /// engine shuts down.
+    void After(double seconds, std::function<void()> fn);
+    /// One load: after load_seconds, done(true, "") when it fills, else done(false, fail_message).
+    void Load(std::function<void(bool filled, const std::string& error)> done);
+    /// Shows a full-screen ad. A video whose setting is "fail", or any show while another test ad
+    /// covers the screen, opens nothing and reports failed on the next frame; a video whose
+    /// setting is "skip" opens and is skipped by its viewer at once.
+    void Show(TestAdFormat format, TestAdShowHandlers handlers);
+    /// Opens a banner strip; clicked runs on a click on it. Dismiss the page to hide it.
+    TestAdPage* ShowBanner(std::function<void()> clicked);
+
+  private:
+    explicit TestAdNetwork(std::string key) : mKey(std::move(key)) {}
+    std::string mKey;
+    bool mInitialised = false;
+    TestAdSettings mSettings;
+};
+
+}  // namespace platform::testads

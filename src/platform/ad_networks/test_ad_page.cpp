@@ -1,0 +1,192 @@
+#include "platform/ad_networks/test_ad_page.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/bind.h"
+#include "engine/button.h"
+#include "engine/game_object.h"
+#include "engine/graphics.h"
+#include "engine/time.h"
+#include "platform/device_overlay.h"
+#include "platform/link_opener.h"
+
+namespace platform::testads {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr float kBannerHeight = 110;
+
+const Color kText = Color::Rgb255(245, 245, 250);
+const Color kMuted = Color::Rgb255(190, 200, 215);
+
+const char* FormatName(TestAdFormat f) {
+    switch (f) {
+        case TestAdFormat::Banner:
+            return "banner";
+        case TestAdFormat::Interstitial:
+            return "interstitial";
+        case TestAdFormat::Video:
+            return "video";
+    }
+    return "ad";
+}
+
+GameObject* Box(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->GetTransform().SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
+    return o;
+}
+
+engine::Text* Label(GameObject* parent, const char* name, const std::string& text, Vec2 anchor,
+                    Vec2 position, Vec2 size, float fontSize, Color color, bool bold = false) {
+    auto* label = Box(parent, name, anchor, position, size)->AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->bold = bold;
+    label->raycastTarget = false;
+    return label;
+}
+
+engine::Button* Button(GameObject* parent, const char* name, const std::string& text, Vec2 anchor,
+                       Vec2 position, Vec2 size, Color color) {
+    GameObject* o = Box(parent, name, anchor, position, size);
+    auto* bg = o->AddComponent<engine::Image>();
+    bg->color = color;
+    bg->cornerRadius = size.y * 0.3f;
+    Label(o, "Label", text, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.45f, kText, true);
+    return o->AddComponent<engine::Button>();
+}
+
+}  // namespace
+
+std::string TestAdPage::TestLink(const std::string& key, TestAdFormat format) {
+    // As a phone would, a click visits the advertiser: a page of the reserved example domain.
+    return "https://example.com/test-ad/" + key + "/" + FormatName(format);
+}
+
+TestAdPage* TestAdPage::Open(TestAdFormat format, const std::string& key, TestAdPageEvents events) {
+    auto self = std::make_shared<engine::Ref<TestAdPage>>();
+    auto back = [self] {
+        if (TestAdPage* p = self->Get()) p->OnBack();
+    };
+    GameObject* root = nullptr;
+    switch (format) {
+        case TestAdFormat::Banner:
+            root = DeviceOverlay::OpenPage("TestAdBanner", PageKind::Strip, kBannerHeight);
+            break;
+        case TestAdFormat::Interstitial:
+            root = DeviceOverlay::OpenPage("TestAdInterstitial", PageKind::FullScreen, 0, back);
+            break;
+        case TestAdFormat::Video:
+            root = DeviceOverlay::OpenPage("TestAdVideo", PageKind::FullScreen, 0, back);
+            break;
+    }
+    auto* page = root->AddComponent<TestAdPage>();
+    *self = page;
+    page->mFormat = format;
+    page->mKey = key;
+    page->mEvents = std::move(events);
+    page->mShownAt = engine::Time::time;
+    page->Build();
+    return page;
+}
+
+void TestAdPage::Build() {
+    GameObject* root = gameObject();
+    auto* backdrop = root->GetComponent<engine::Image>();
+    if (mFormat == TestAdFormat::Banner) {
+        backdrop->color = Color::Rgb255(38, 92, 140);
+        // The whole strip is the ad's body.
+        root->AddComponent<engine::Button>()->AddListener(
+            engine::Bind(this, &TestAdPage::OnBodyClick));
+        Label(root, "AdTitle", "Test ad", {0, 0.5f}, {110, 18}, {200, 50}, 36, kText, true);
+        Label(root, "AdNetwork", mKey, {0, 0.5f}, {110, -26}, {200, 40}, 28, kMuted);
+        Label(root, "AdText", "Tap to visit the advertiser", {0.5f, 0.5f}, {110, 0}, {440, 50}, 30,
+              kText);
+        return;
+    }
+    const bool video = mFormat == TestAdFormat::Video;
+    backdrop->color = video ? Color::Rgb255(34, 26, 56) : Color::Rgb255(22, 40, 62);
+    Label(root, "AdTitle", "Test ad", {0.5f, 1}, {0, -190}, {600, 100}, 84, kText, true);
+    Label(root, "AdNetwork", mKey, {0.5f, 1}, {0, -270}, {600, 60}, 44, kMuted);
+
+    GameObject* body = Box(root, "AdBody", {0.5f, 0.5f}, {0, -40}, {600, 640});
+    auto* panel = body->AddComponent<engine::Image>();
+    panel->color = video ? Color::Rgb255(92, 58, 150) : Color::Rgb255(46, 110, 160);
+    panel->cornerRadius = 36;
+    body->AddComponent<engine::Button>()->AddListener(engine::Bind(this, &TestAdPage::OnBodyClick));
+    Label(body, "AdKind", video ? "Rewarded video" : "Interstitial", {0.5f, 0.5f}, {0, 170},
+          {560, 70}, 54, kText, true);
+    Label(body, "AdText", "Tap here to visit the advertiser", {0.5f, 0.5f}, {0, -230}, {560, 50},
+          30, kMuted);
+
+    engine::Button* close = Button(root, "BtnAdClose", "Close", {1, 1}, {-120, -80}, {180, 84},
+                                   Color::Rgb255(200, 70, 70));
+    close->AddListener(engine::Bind(this, [this, video] {
+        Close(mWatched || !video ? TestAdEnd::Completed : TestAdEnd::Skipped);
+    }));
+    mCloseButton = close->gameObject();
+    if (!video) return;
+
+    mCountdown = Label(body, "AdCountdown", "", {0.5f, 0.5f}, {0, 0}, {560, 120}, 64, kText, true);
+    engine::Button* skip = Button(root, "BtnAdSkip", "Skip", {1, 0}, {-120, 110}, {180, 84},
+                                  Color::Rgb255(90, 90, 110));
+    skip->AddListener(engine::Bind(this, &TestAdPage::Skip));
+    mSkip = skip->gameObject();
+    mCloseButton->SetActive(false);
+    ShowCountdown(kVideoSeconds);
+}
+
+void TestAdPage::ShowCountdown(double left) {
+    if (!mCountdown) return;
+    mCountdown->text = left > 0 ? "Reward in " + std::to_string(int(std::ceil(left - 1e-9))) + " s"
+                                : "Reward earned";
+}
+
+void TestAdPage::Update() {
+    if (mFormat != TestAdFormat::Video || mWatched || mClosed) return;
+    double left = kVideoSeconds - (engine::Time::time - mShownAt);
+    ShowCountdown(left);
+    if (left > 1e-9) return;
+    mWatched = true;
+    if (mSkip) mSkip->SetActive(false);
+    if (mCloseButton) mCloseButton->SetActive(true);
+}
+
+void TestAdPage::Close(TestAdEnd end) {
+    if (mClosed) return;
+    mClosed = true;
+    auto closed = std::move(mEvents.closed);
+    mEvents = {};
+    DeviceOverlay::ClosePage(gameObject());
+    if (closed) closed(end);
+}
+
+void TestAdPage::Dismiss() {
+    if (mClosed) return;
+    mClosed = true;
+    mEvents = {};
+    DeviceOverlay::ClosePage(gameObject());
+}
+
+void TestAdPage::Skip() {
+    if (mFormat == TestAdFormat::Video && !mWatched) Close(TestAdEnd::Skipped);
+}
+
+void TestAdPage::OnBack() {
+    // As on a phone: back closes an interstitial, and a video only once it has been watched.
+    if (mFormat == TestAdFormat::Interstitial || mWatched) Close(TestAdEnd::Completed);
+}
+
+void TestAdPage::OnBodyClick() {
+    if (mClosed) return;
+    OpenURL(TestLink(mKey, mFormat));
+    if (auto clicked = mEvents.clicked) clicked();
+}
+
+}  // namespace platform::testads

@@ -1,0 +1,100 @@
+#include "platform/ad_networks/test_ad_settings.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+namespace platform::testads {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kFile = "adnetworks.json";
+
+// The problem with a network's entry, or nothing when it can be used.
+std::optional<std::string> Apply(const Json& entry, TestAdSettings& out) {
+    if (!entry.is_object()) return "is not an object";
+    if (auto it = entry.find("fill"); it != entry.end()) {
+        if (it->is_boolean())
+            out.fill = it->get<bool>() ? 1.0 : 0.0;
+        else if (it->is_number() && it->get<double>() >= 0 && it->get<double>() <= 1)
+            out.fill = it->get<double>();
+        else
+            return "\"fill\" is neither true, false nor a chance from 0 to 1";
+    }
+    if (auto it = entry.find("load_seconds"); it != entry.end()) {
+        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0)
+            return "\"load_seconds\" is not a number of seconds";
+        out.loadSeconds = it->get<double>();
+    }
+    if (auto it = entry.find("fail_message"); it != entry.end()) {
+        if (!it->is_string()) return "\"fail_message\" is not a text";
+        out.failMessage = it->get<std::string>();
+    }
+    if (auto it = entry.find("video"); it != entry.end()) {
+        std::string v = it->is_string() ? it->get<std::string>() : std::string();
+        if (v == "complete")
+            out.video = VideoOutcome::Complete;
+        else if (v == "skip")
+            out.video = VideoOutcome::Skip;
+        else if (v == "fail")
+            out.video = VideoOutcome::Fail;
+        else
+            return "\"video\" is not \"complete\", \"skip\" or \"fail\"";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool TestAdSettings::DrawFill() const {
+    if (fill >= 1) return true;
+    if (fill <= 0) return false;
+    return engine::Random::Value() < fill;
+}
+
+TestAdSettings ParseTestAdSettings(const std::string* text, const std::string& key) {
+    TestAdSettings settings;
+    if (!text) return settings;
+    Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    std::optional<std::string> problem;
+    if (doc.is_discarded())
+        problem = "it is not JSON";
+    else if (!doc.is_object())
+        problem = "it is not a JSON object";
+    else if (auto it = doc.find(key); it != doc.end()) {
+        TestAdSettings read;
+        problem = Apply(*it, read);
+        if (problem)
+            *problem = "\"" + key + "\" " + *problem;
+        else
+            settings = read;
+    }
+    if (!problem) return settings;
+    // The five networks read the same file: a file that is wrong as a whole is reported once.
+    static std::string reported;
+    bool wholeFile = doc.is_discarded() || !doc.is_object();
+    if (wholeFile && reported == *text) return settings;
+    if (wholeFile) reported = *text;
+    engine::Log::Warning(std::string("Test ad network ") + key + ": " + kFile +
+                         " cannot be used (" + *problem + "); using the defaults");
+    return settings;
+}
+
+TestAdSettings ReadTestAdSettings(const std::string& key) {
+    std::string path = engine::files::DataPath() + "/device/" + kFile;
+    if (!engine::files::IsFile(path)) return ParseTestAdSettings(nullptr, key);
+    std::optional<std::string> text = engine::files::ReadFile(path);
+    if (!text) {
+        engine::Log::Warning(std::string("Test ad network ") + key + ": " + kFile +
+                             " cannot be read; using the defaults");
+        return {};
+    }
+    return ParseTestAdSettings(&*text, key);
+}
+
+}  // namespace platform::testads

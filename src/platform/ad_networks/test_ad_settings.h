@@ -1,0 +1,32 @@
+#pragma once
+// How one desktop test network behaves, from <data folder>/device/adnetworks.json: one object
+// per network key ("admob", "fb", "ironsrc", "u3d", "vungle"), each with optional
+//   "fill":         true, false, or the chance (0 to 1) that a load fills
+//   "load_seconds": game seconds a load takes (default 1.0)
+//   "fail_message": the error a load that does not fill reports (default "No fill")
+//   "video":        how a shown video ends: "complete" (default), "skip" or "fail"
+// No file: every load fills after 1 s and every video completes. A file that cannot be used
+// gives one warning and the defaults.
+#include <string>
+
+namespace platform::testads {
+
+enum class VideoOutcome { Complete, Skip, Fail };
+
+struct TestAdSettings {
+    double fill = 1.0;  // chance that a load fills
+    double loadSeconds = 1.0;
+    std::string failMessage = "No fill";
+    VideoOutcome video = VideoOutcome::Complete;
+
+    /// Whether one load fills; a chance strictly between 0 and 1 is drawn from the shared
+    /// random generator, so a seeded run replays the same fills.
+    bool DrawFill() const;
+};
+
+/// The settings of one network, read now from the device folder of the data folder.
+TestAdSettings ReadTestAdSettings(const std::string& networkKey);
+/// The same from a file's text (nullptr: no file); what the file reading does after reading.
+TestAdSettings ParseTestAdSettings(const std::string* fileText, const std::string& networkKey);
+
+}  // namespace platform::testads

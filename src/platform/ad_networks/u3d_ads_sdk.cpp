@@ -1,0 +1,100 @@
+#include "platform/ad_networks/u3d_ads_sdk.h"
+
+#include <map>
+
+#include "engine/log.h"
+#include "engine/time.h"
+#include "platform/ad_networks/test_ad_network.h"
+#include "platform/device.h"
+
+namespace platform::u3d {
+namespace {
+
+testads::TestAdNetwork& Network() { return testads::TestAdNetwork::Get("u3d"); }
+
+// A placement's load, worked out when someone asks: it ends at dueAt, and its fill is drawn then.
+struct Slot {
+    double dueAt = 0;
+    bool decided = false;
+    bool filled = false;
+};
+
+struct AdsState {
+    bool initialized = false;
+    double startedAt = 0;
+    std::map<std::string, Slot> slots;
+    int session = 0;
+};
+
+AdsState& S() {
+    static AdsState s;
+    return s;
+}
+
+Slot& SlotOf(const std::string& placement) {
+    AdsState& s = S();
+    auto it = s.slots.find(placement);
+    if (it == s.slots.end())
+        it = s.slots.emplace(placement, Slot{s.startedAt + Network().Settings().loadSeconds}).first;
+    Slot& slot = it->second;
+    const double now = engine::Time::time;
+    if (!slot.decided && now + 1e-9 >= slot.dueAt) {
+        slot.decided = true;
+        slot.filled = Network().Settings().DrawFill();
+    }
+    if (slot.decided && !slot.filled) slot = Slot{now + Network().Settings().loadSeconds};
+    return slot;
+}
+
+void Reload(const std::string& placement) {
+    S().slots[placement] = Slot{engine::Time::time + Network().Settings().loadSeconds};
+}
+
+}  // namespace
+
+bool Ads::IsSupported() { return IsAndroid(); }
+bool Ads::IsInitialized() { return S().initialized; }
+
+void Ads::Initialize(const std::string& gameId, bool testMode) {
+    AdsState& s = S();
+    s.initialized = true;
+    s.startedAt = engine::Time::time;
+    s.slots.clear();
+    Network().Initialise();
+    engine::Log::Info("u3d test network: started for game " + gameId +
+                      (testMode ? " in test mode" : ""));
+}
+
+bool Ads::IsReady(const std::string& placement) {
+    if (!S().initialized) return false;
+    const Slot& slot = SlotOf(placement);
+    return slot.decided && slot.filled;
+}
+
+void Ads::Show(const std::string& placement, ShowOptions options) {
+    auto result = std::move(options.resultCallback);
+    auto tell = [result, session = S().session](ShowResult r) {
+        if (result && S().session == session) result(r);
+    };
+    if (!IsReady(placement)) {
+        engine::Log::Warning("u3d test network: placement " + placement + " is not ready");
+        Network().After(0, [tell] { tell(ShowResult::Failed); });
+        return;
+    }
+    Reload(placement);
+    testads::TestAdShowHandlers h;
+    h.failed = [tell](const std::string&) { tell(ShowResult::Failed); };
+    h.closed = [tell](testads::TestAdEnd end) {
+        tell(end == testads::TestAdEnd::Completed ? ShowResult::Finished : ShowResult::Skipped);
+    };
+    Network().Show(result ? testads::TestAdFormat::Video : testads::TestAdFormat::Interstitial,
+                   std::move(h));
+}
+
+void Ads::Shutdown() {
+    int session = S().session + 1;
+    S() = AdsState{};
+    S().session = session;
+}
+
+}  // namespace platform::u3d

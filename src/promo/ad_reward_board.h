@@ -1,0 +1,46 @@
+#pragma once
+// The persistent list behind the more-games board: one record per promoted app with its texts,
+// store link, icon and install state, merged with the catalogue once per process and saved
+// under "AdRewardSave".
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+#include "promo/ad_reward_save.h"
+
+class SelfAdIconData;
+class SelfAdUnitData;
+
+class AdRewardBoard : public Singleton<AdRewardBoard> {
+public:
+    using RecordList = std::vector<std::shared_ptr<AdRewardSave>>;
+
+    /// The board in display order; absent until loaded or built.
+    std::optional<RecordList> adRewardSave;
+    bool inited() const { return mInited; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Starts the merge with the catalogue when the catalogue is ready.
+    void InitAds();
+    /// Re-reads the installed packages and moves records from state 1 to 2.
+    void RefreshAllState();
+    /// The records in state 1 or 2, shared; empty until the board and the catalogue are ready.
+    RecordList GetAdRewardList() const;
+    void OpenMarket(const std::string& appId, const std::string& url);
+    void SetRewardGot(const std::string& appId);
+    void Save();
+
+    void OnAdIconDownload(const SelfAdIconData& adIcon);
+    engine::Task AsyncInitAds();
+
+private:
+    static std::shared_ptr<AdRewardSave> MakeRecord(const SelfAdUnitData& app, const SelfAdIconData* icon);
+    void PromoteInstalled();
+
+    bool mInited = false;
+    int mIconListener = 0;
+};

@@ -1,0 +1,20 @@
+#include "promo/self_ad_unit_asset.h"
+
+#include "engine/bind.h"
+#include "promo/asset_downloader.h"
+
+void SelfAdUnitAsset::FetchPicture(engine::Object* guard) {
+    AssetDownloader* downloader = AssetDownloader::Instance();
+    if (!downloader) return;
+    std::string cached = downloader->GetCachedAssetFilePath(assetUrl);
+    if (!cached.empty()) {
+        assetUrl = cached;
+        isLoaded = true;
+        return;
+    }
+    std::shared_ptr<SelfAdUnitAsset> self = shared_from_this();
+    downloader->DownloadFile(assetUrl, 0.5f, 1, engine::Bind(guard, [self](const std::string& path) {
+        self->assetUrl = path;
+        self->isLoaded = true;
+    }));
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Schedules the return reminders of a launch: one notification per delay the ad layer gives,
+// counted from now. The ad layer calls SetNotifications once its configuration has arrived:
+//   AlarmReceiver::Instance()->SetNotifications();
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+
+class AlarmReceiver : public Singleton<AlarmReceiver> {
+public:
+    /// The texts of reminders under 120 hours; one is drawn per reminder.
+    static inline const std::vector<std::string> kRandomTexts = {
+        "Long time no see, we miss you.",
+        "Got tired? Now is the time to relax!",
+        "Boring day,let's kill the time!",
+        "You got a gift, come to check it out.",
+    };
+    /// The text of reminders 120 hours or more ahead.
+    static inline const std::string kNewModeText = "There are new game mode unlocked, come to play it!";
+
+    /// Schedules the delays of AdSdk::GetNotificationContent.
+    void SetNotifications();
+    /// Schedules one notification per delay in hours, at positions 0 ... n-1.
+    void SetNotifications(const std::vector<int>& hours);
+};

@@ -1,0 +1,59 @@
+// The mediation debugger: the key opens and closes it, and its text follows the controller.
+#include "ads/ad_debugger.h"
+#include "ads/ad_sdk.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/text.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+struct ReadyAd : AdBase {
+    std::string ToString() override { return "vg5"; }
+    bool IsVideoLoaded() override { return true; }
+};
+
+struct AdDebuggerTest : StoreTest {
+    std::string Shown() {
+        engine::GameObject* root = engine::SceneManager::PersistentScene()->Find(AdDebugger::kRootName);
+        engine::Text* text = root ? root->GetComponentInChildren<engine::Text>() : nullptr;
+        return text ? text->text : "<closed>";
+    }
+    void Key() {
+        engine::Input::QueueKey(engine::Key::F9);
+        Frames(1);
+    }
+};
+
+TEST_F(AdDebuggerTest, TheKeyTogglesAnOverlayThatFollowsTheController) {
+    AdSdk* ads = AdSdk::Instance();
+    Key();
+    ASSERT_TRUE(AdDebugger::IsOpen());
+    EXPECT_NE(Shown().find("configuration: none"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("filter check: not asked"), std::string::npos);
+
+    ads->adConfg = std::make_shared<AdConfig>();
+    ads->adConfg->isInit = true;
+    ads->adConfg->providers = {"vg"};
+    ads->adConfg->showVideoTimes = 2;
+    ads->adConfg->showRewardedVideo = true;
+    auto ad = std::make_unique<ReadyAd>();
+    ad->priorityVideo = 7;
+    ads->adList.push_back(std::move(ad));
+    ads->filterState = AdSdk::FilterState::Answered;
+    ads->filterAnswer = "0\r\n";
+    ads->ShowRewardedVideo();
+    Frames(20);
+    const std::string text = Shown();
+    for (const char* line : {"provider keys: vg", "answered \"0\\r\\n\" -> ads on", "vg5: loaded banner no, inter no, video yes",
+                             "weights b 0 / i 0 / v 7", "video: total 7, r ", "-> vg5", "videos this run: 1 against cap 2",
+                             "reminders this run: none scheduled"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+
+    Key();
+    EXPECT_FALSE(AdDebugger::IsOpen());
+    Frames(1);
+    EXPECT_EQ(Shown(), "<closed>");
+}
+
+}  // namespace

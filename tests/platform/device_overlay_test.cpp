@@ -1,0 +1,109 @@
+#include "platform/device_overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/event_system.h"
+#include "engine/graphics.h"
+#include "engine/input.h"
+#include "support/engine_fixture.h"
+
+namespace platform {
+namespace {
+
+using engine::GameObject;
+
+// A game screen under the overlay: a full-canvas picture that would take every press.
+class DeviceOverlayTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->GetTransform().SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {360, 640}, {720, 1280});
+        game = GameObject::Create("Game", canvas);
+        game->GetTransform().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        game->AddComponent<engine::Image>();
+        listener = DeviceOverlay::AddFullScreenListener([this](bool on) { told.push_back(on); });
+    }
+    void TearDown() override {
+        DeviceOverlay::RemoveFullScreenListener(listener);
+        EngineTest::TearDown();
+    }
+    static bool GameSeesBack() {
+        engine::Input::QueueKey(engine::Key::Back);
+        Frames(1);
+        return engine::Input::GetKeyDown(engine::Key::Back);
+    }
+
+    GameObject* game = nullptr;
+    int listener = 0;
+    std::vector<bool> told;
+};
+
+TEST_F(DeviceOverlayTest, FullScreenPageCoversTheGameForPointerAndBackKey) {
+    int backs = 0;
+    GameObject* page = DeviceOverlay::OpenPage("Sheet", PageKind::FullScreen, 0, [&] { ++backs; });
+    EXPECT_TRUE(DeviceOverlay::IsFullScreenOpen());
+    EXPECT_EQ(told, std::vector<bool>{true});
+    EXPECT_EQ(engine::EventSystem::Raycast({360, 640}), page);
+    EXPECT_EQ(DeviceOverlay::FindPage("Sheet"), page);
+
+    EXPECT_FALSE(GameSeesBack());
+    EXPECT_EQ(backs, 1);
+    engine::Input::QueueKey(engine::Key::F9);  // a desktop key, not the phone's
+    Frames(1);
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::Key::F9));
+
+    DeviceOverlay::ClosePage(page);
+    DeviceOverlay::ClosePage(page);  // closing twice in the frame is harmless
+    EXPECT_FALSE(DeviceOverlay::IsFullScreenOpen());
+    EXPECT_EQ(DeviceOverlay::FindPage("Sheet"), nullptr);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(GameSeesBack());
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(told.size(), 2u);
+}
+
+TEST_F(DeviceOverlayTest, StripTakesOnlyItsBandAndLeavesTheGameRunning) {
+    GameObject* strip = DeviceOverlay::OpenPage("Band", PageKind::Strip, 100);
+    EXPECT_FALSE(DeviceOverlay::IsFullScreenOpen());
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(engine::EventSystem::Raycast({360, 50}), strip);
+    EXPECT_EQ(engine::EventSystem::Raycast({360, 150}), game);
+    EXPECT_TRUE(GameSeesBack());
+}
+
+TEST_F(DeviceOverlayTest, StackedPagesBackGoesToTheTopAndTheLastCloseUncovers) {
+    std::vector<int> backs;
+    GameObject* first =
+        DeviceOverlay::OpenPage("First", PageKind::FullScreen, 0, [&] { backs.push_back(1); });
+    GameObject* second =
+        DeviceOverlay::OpenPage("Second", PageKind::FullScreen, 0, [&] { backs.push_back(2); });
+    EXPECT_EQ(engine::EventSystem::Raycast({360, 640}), second);
+    EXPECT_FALSE(GameSeesBack());
+    DeviceOverlay::ClosePage(second);
+    EXPECT_TRUE(DeviceOverlay::IsFullScreenOpen());
+    EXPECT_FALSE(GameSeesBack());
+    EXPECT_EQ(backs, (std::vector<int>{2, 1}));
+    EXPECT_EQ(told, std::vector<bool>{true});
+
+    // Destroying the root directly closes the page too.
+    engine::Destroy(first);
+    EXPECT_FALSE(DeviceOverlay::IsFullScreenOpen());
+    Frames(1);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DeviceOverlayTest, LayerStaysAboveRootsCreatedLater) {
+    GameObject* page = DeviceOverlay::OpenPage("Sheet", PageKind::FullScreen);
+    GameObject* late = GameObject::Create("LateDebugPanel");
+    engine::SceneManager::DontDestroyOnLoad(late);
+    late->GetTransform().SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {360, 640}, {720, 1280});
+    late->AddComponent<engine::Image>();
+    Frames(1);
+    EXPECT_EQ(engine::EventSystem::Raycast({360, 640}), page);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,172 @@
+#include "platform/link_opener.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/text.h"
+#include "platform/android_host.h"
+#include "platform/device_overlay.h"
+#include "platform/store_page.h"
+#include "support/engine_fixture.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class LinkOpenerTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        char tmpl[] = "/tmp/volley-links-XXXXXX";
+        device = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        ConfigureLinkOpener({});
+        EngineTest::TearDown();
+        fs::remove_all(device);
+    }
+    fs::path device;
+};
+
+TEST_F(LinkOpenerTest, OpensOnlyHttpHttpsAndMarketLinks) {
+    ConfigureLinkOpener({device.string(), false, false});
+    struct Case {
+        std::string url;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {"http://volley.torvane.com/play", true},
+        {"https://volley.torvane.com/play?x=1", true},
+        {"market://details?id=com.torvane.orbitgarden&referrer=utm_source%3Dx", true},
+        {"HTTPS://VOLLEY.TORVANE.COM/", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"intent://details?id=com.torvane.x#Intent;end", false},
+        {"tel:123", false},
+        {"xdg-open", false},
+        {"", false},
+        {"-help", false},
+        {" https://volley.torvane.com/", false},
+        {"market://details?id=com.torvane.x\nhttp://forged.line/", false},
+        {"https://volley.torvane.com/\r", false},
+    };
+    engine::LogCapture log;
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        log.Clear();
+        EXPECT_EQ(OpenURL(c.url), c.opened);
+        EXPECT_EQ(log.Contains("OpenURL refused"), !c.opened);
+        if (c.opened) expected.push_back(c.url);
+    }
+    // One line per opened link: a refused one never reaches the record, not even in part.
+    EXPECT_EQ(Lines(device / "opened_links.txt"), expected);
+}
+
+TEST_F(LinkOpenerTest, StorePackageOfReadsTheIdOfStoreLinksOnly) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"market://details?id=com.torvane.orbitgarden", "com.torvane.orbitgarden"},
+        {"market://details?id=com.torvane.x&referrer=utm_source%3Dcom.torvane.volley",
+         "com.torvane.x"},
+        {"market://details?hl=en&id=com.torvane.x", "com.torvane.x"},
+        {"market://details?id=com%2Etorvane%2Ex_2", "com.torvane.x_2"},
+        {"https://store.torvane.com/app?id=com.torvane.x#top", "com.torvane.x"},
+        {"https://volley.torvane.com/play", ""},
+        {"market://details?id=", ""},
+        {"market://details?id=volley", ""},  // one part is no package name
+        {"market://details?id=com..volley", ""},
+        {"market://details?id=1com.volley", ""},
+        {"market://details?id=com.torvane.x%0Aforged", ""},
+        {"market://details?id=../../etc", ""},
+        {"market://details?uid=com.torvane.x", ""},
+        {"ftp://host/?id=com.torvane.x", ""},
+    };
+    for (const auto& [url, id] : cases) EXPECT_EQ(StorePackageOf(url), id) << url;
+}
+
+// Counts the app pause notices a component receives, as the more-games board does.
+class PauseRecorder : public engine::Component {
+  public:
+    std::vector<bool> notices;
+    void OnApplicationPause(bool paused) override { notices.push_back(paused); }
+};
+
+void Press(engine::GameObject* root, const char* name) {
+    engine::GameObject* o = root->Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    o->GetComponent<engine::Button>()->Press();
+}
+
+TEST_F(LinkOpenerTest, StoreLinkShowsThePageThatInstallsAndReturns) {
+    ConfigureLinkOpener({device.string(), false, true});
+    auto* recorder = engine::GameObject::Create("Board")->AddComponent<PauseRecorder>();
+    std::ofstream(device / AndroidHost::kInstalledPackagesFile) << "com.torvane.other\n";
+
+    ASSERT_TRUE(OpenURL("market://details?id=com.torvane.orbitgarden&referrer=utm_source%3Dx"));
+    StorePage* page = StorePage::Current();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->PackageId(), "com.torvane.orbitgarden");
+    EXPECT_TRUE(DeviceOverlay::IsFullScreenOpen());
+    Frames(1);
+    EXPECT_EQ(recorder->notices, std::vector<bool>{true});  // leaving for the store
+
+    engine::GameObject* root = page->gameObject();
+    ASSERT_NE(root->Find("Referrer"), nullptr);
+    EXPECT_EQ(root->Find("Referrer")->GetComponent<engine::Text>()->text, "referrer: utm_source=x");
+    Press(root, "BtnInstall");
+    Press(root, "BtnInstall");  // a second press installs nothing more
+    EXPECT_TRUE(page->IsInstalled());
+    EXPECT_EQ(Lines(device / AndroidHost::kInstalledPackagesFile),
+              (std::vector<std::string>{"com.torvane.other", "com.torvane.orbitgarden"}));
+    EXPECT_EQ(Lines(device / "opened_links.txt").size(), 1u);
+
+    Press(root, "BtnStoreBack");
+    Frames(2);
+    EXPECT_EQ(StorePage::Current(), nullptr);
+    EXPECT_FALSE(DeviceOverlay::IsFullScreenOpen());
+    EXPECT_EQ(recorder->notices, (std::vector<bool>{true, false}));  // and back
+
+    // A web link is no store link: no page, and nothing paused.
+    ASSERT_TRUE(OpenURL("https://volley.torvane.com/play"));
+    Frames(1);
+    EXPECT_EQ(StorePage::Current(), nullptr);
+    EXPECT_EQ(recorder->notices.size(), 2u);
+}
+
+TEST_F(LinkOpenerTest, ASecondStoreLinkReplacesThePageAndTheBackKeyLeavesIt) {
+    ConfigureLinkOpener({device.string(), false, true});
+    auto* recorder = engine::GameObject::Create("Board")->AddComponent<PauseRecorder>();
+    OpenURL("market://details?id=com.torvane.a");
+    Frames(1);
+    OpenURL("market://details?id=com.torvane.b");
+    Frames(1);
+    ASSERT_NE(StorePage::Current(), nullptr);
+    EXPECT_EQ(StorePage::Current()->PackageId(), "com.torvane.b");
+    EXPECT_EQ(recorder->notices, std::vector<bool>{true});  // still one stay in the store
+
+    engine::Input::QueueKey(engine::Key::Back);
+    Frames(3);
+    EXPECT_EQ(StorePage::Current(), nullptr);
+    EXPECT_EQ(recorder->notices, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(fs::exists(device / AndroidHost::kInstalledPackagesFile));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+// The desktop test ad networks start afresh for every test: settings read again, nothing
+// loaded, nobody subscribed.
+#include "platform/ad_networks/fb_audience_sdk.h"
+#include "platform/ad_networks/iron_src_sdk.h"
+#include "platform/ad_networks/test_ad_network.h"
+#include "platform/ad_networks/u3d_ads_sdk.h"
+#include "platform/ad_networks/vungle_sdk.h"
+
+inline void ResetTestAdNetworks() {
+    platform::testads::TestAdNetwork::ResetAll();
+    platform::ironsrc::Agent::Shutdown();
+    platform::u3d::Ads::Shutdown();
+    platform::vungle::Sdk::Shutdown();
+    platform::fban::AdSettings::ClearTestDevices();
+}

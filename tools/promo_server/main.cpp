@@ -1,0 +1,68 @@
+// volley-promo-server: serves a folder of promotion catalogues, icons and pictures on
+// 127.0.0.1 for the game to download, and the filter check that lets its ads start.
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "promo_server.h"
+#include "promo_server_options.h"
+
+int main(int argc, char** argv) {
+    using namespace promo_server;
+    const std::string defaultRoot = VOLLEY_PROMO_DIR;
+    ParseResult parsed =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), defaultRoot);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "volley-promo-server: %s\n%s", parsed.error.c_str(),
+                     Usage(defaultRoot).c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(Usage(defaultRoot).c_str(), stdout);
+        return 0;
+    }
+
+    // Signals are taken by this thread alone, so the server's threads never see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    PromoServer server(parsed.options);
+    std::string error;
+    if (!server.Bind(&error)) {
+        std::fprintf(stderr, "volley-promo-server: %s\n", error.c_str());
+        return 1;
+    }
+    PromoServer::Log("serving " + parsed.options.root +
+                     " on http://127.0.0.1:" + std::to_string(server.Port()));
+
+    bool listening = true;
+    std::atomic<bool> ended = false;
+    std::thread worker([&] {
+        listening = server.Run();
+        ended = true;
+    });
+    bool running = true;
+    while (running) {
+        timespec tick{0, 200 * 1000 * 1000};
+        const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
+        if (signal == SIGINT || signal == SIGTERM) {
+            PromoServer::Log(std::string("stopping on ") +
+                             (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+            running = false;
+        }
+        // The listener ends by itself only when it failed.
+        if (ended) running = false;
+    }
+    server.Stop();
+    worker.join();
+    PromoServer::Log("stopped");
+    return listening ? 0 : 1;
+}
