@@ -7,31 +7,30 @@
 //    against bare Box2D stepping the same bodies, with a solid catcher, in the same run;
 //  - a drawn frame on SDL's software renderer (the path of --screenshot and headless drawing)
 //    and in the window's renderer, against the floor of clearing and copying one full frame.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
-
-#include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/scenes.h"
-#include "engine/screen.h"
 #include "core/data_user.h"
 #include "core/singleton.h"
 #include "engine/audio.h"
 #include "engine/display.h"
-#include "engine/renderer.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/physics.h"
 #include "engine/pref_store.h"
 #include "engine/random.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 #include "game/board.h"
 #include "game/new_ball.h"
 #include "game/new_brick.h"
@@ -78,7 +77,8 @@ struct BareWorld {
             fixture.filter.categoryBits = static_cast<uint16_t>(1u << (layer % 16));
             fixture.filter.maskBits = 0;
             for (int other = 0; other < 16; ++other)
-                if (engine::Physics::LayersCollide(layer, other)) fixture.filter.maskBits |= static_cast<uint16_t>(1u << other);
+                if (engine::Physics::LayersCollide(layer, other))
+                    fixture.filter.maskBits |= static_cast<uint16_t>(1u << other);
             b2PolygonShape box;
             b2CircleShape circle;
             if (auto* b = dynamic_cast<engine::BoxCollider2D*>(c)) {
@@ -100,7 +100,8 @@ struct BareWorld {
 struct Game {
     std::string dir;
     Game() {
-        dir = std::filesystem::temp_directory_path() / ("volley-game-bench-" + std::to_string(getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("volley-game-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         engine::files::SetDataPath(dir);
         engine::InstallPrefs(engine::PrefStore::Open(dir + "/prefs.sqlite3"));
@@ -145,7 +146,8 @@ struct Game {
         for (int i = 0; i < n; ++i) {
             NewBall* ball = WidgetPool::Instance()->PopBall();
             float angle = 15 + 150.f * i / n;
-            ball->InitForNormal(player->mGun.Get(), {1, 1}, player->GetNewBalllVelocity(angle) * 1.6f, nullptr);
+            ball->InitForNormal(player->mGun.Get(), {1, 1},
+                                player->GetNewBalllVelocity(angle) * 1.6f, nullptr);
             ball->mHp = landEvery > 0 && i % landEvery == 0 ? 1 : 1 << 30;
             ball->Shoot();
         }
@@ -164,7 +166,8 @@ struct Game {
             Vec2 p = ball->transform().Position();
             // The field's frame in canvas units.
             if (p.x < 0 || p.x > 720 || p.y < 150 || p.y > 1110)
-                return "a ball left the field, at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+                return "a ball left the field, at (" + std::to_string(p.x) + ", " +
+                       std::to_string(p.y) + ")";
             if (ball->Velocity().Length() > 0)
                 ++inFlight;
             else
@@ -266,8 +269,9 @@ void DrawnVolley(benchmark::State& state, std::unique_ptr<engine::Display> displ
     }
     // VOLLEY_BENCH_SHOT=DIR keeps a picture of each timed scene, to look at.
     if (const char* dir = std::getenv("VOLLEY_BENCH_SHOT"))
-        display->SavePng(std::string(dir) + "/volley_" + (display->IsHeadless() ? "software_" : "window_") +
-                         std::to_string(n) + ".png");
+        display->SavePng(std::string(dir) + "/volley_" +
+                         (display->IsHeadless() ? "software_" : "window_") + std::to_string(n) +
+                         ".png");
     std::sort(frames.begin(), frames.end());
     std::sort(floors.begin(), floors.end());
     std::sort(draws.begin(), draws.end());
@@ -294,9 +298,24 @@ void BM_GameScreenDrawnWindow(benchmark::State& state) {
     DrawnVolley(state, engine::Display::CreateWindow("bench", 720, 1280));
 }
 
-BENCHMARK(BM_GameScreenDrawnSoftware)->Arg(50)->Arg(200)->Arg(500)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameScreenDrawnWindow)->Arg(50)->Arg(200)->Arg(500)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VolleyFrameAgainstBareBox2D)->Arg(50)->Arg(200)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenDrawnSoftware)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScreenDrawnWindow)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolleyFrameAgainstBareBox2D)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -234,8 +234,9 @@ void BM_VolleyAgainstBareBox2D(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto check = [&](const char* when) {
         if (ours.BallsInField() == n && bare.BallsInField() == n) return true;
-        state.SkipWithError((std::string(when) + ": balls in the field, ours " + std::to_string(ours.BallsInField()) +
-                             ", bare " + std::to_string(bare.BallsInField()) + " of " + std::to_string(n))
+        state.SkipWithError((std::string(when) + ": balls in the field, ours " +
+                             std::to_string(ours.BallsInField()) + ", bare " +
+                             std::to_string(bare.BallsInField()) + " of " + std::to_string(n))
                                 .c_str());
         return false;
     };

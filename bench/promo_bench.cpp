@@ -50,15 +50,19 @@ std::string ReadAll(const fs::path& p) {
 
 // The sample art under generated names: app i shows the pictures of sample app i % 7.
 std::string Catalogue(int apps) {
-    const char* sample[] = {"orbit_garden", "tide_tiles", "lantern_run", "pixel_bakery", "stack_yak", "comet_hop", "moss_maze"};
+    const char* sample[] = {"orbit_garden", "tide_tiles", "lantern_run", "pixel_bakery",
+                            "stack_yak",    "comet_hop",  "moss_maze"};
     std::string text = R"({"show":"true","icon":["more_games.png")";
-    for (int i = 0; i < apps; ++i) text += R"(,"app)" + std::to_string(i) + ".png,2,com.bench.app" + std::to_string(i) + "\"";
+    for (int i = 0; i < apps; ++i)
+        text += R"(,"app)" + std::to_string(i) + ".png,2,com.bench.app" + std::to_string(i) + "\"";
     text += R"(],"app":[)";
     for (int i = 0; i < apps; ++i) {
         std::string id = "com.bench.app" + std::to_string(i), s = sample[i % 7];
-        text += (i ? "," : "") + std::string(R"({"id":")") + id + R"(","url":"market://details?id=)" + id +
-                R"(","priority":2,"title":"App )" + std::to_string(i) + R"(","desc":"A game","reward":20,"portrait_pic":[)";
-        for (int p = 1; p <= 3; ++p) text += (p > 1 ? "," : "") + std::string("\"") + s + "_" + std::to_string(p) + ".png\"";
+        text += (i ? "," : "") + std::string(R"({"id":")") + id +
+                R"(","url":"market://details?id=)" + id + R"(","priority":2,"title":"App )" +
+                std::to_string(i) + R"(","desc":"A game","reward":20,"portrait_pic":[)";
+        for (int p = 1; p <= 3; ++p)
+            text += (p > 1 ? "," : "") + std::string("\"") + s + "_" + std::to_string(p) + ".png\"";
         text += "]}";
     }
     return text + "]}";
@@ -77,33 +81,42 @@ Result RunOnce(int apps) {
     const fs::path art = fs::path(VOLLEY_ASSET_DIR) / "promo";
     httplib::Server server;
     const std::string catalogue = Catalogue(apps);
-    server.Get("/check", [](const httplib::Request&, httplib::Response& res) { res.set_content("0", "text/plain"); });
-    server.Get("/remote_config/conf/bench.json",
-               [&](const httplib::Request&, httplib::Response& res) { res.set_content(catalogue, "application/json"); });
-    server.Get(R"(/remote_config/(icon|pic)/(\w+)\.png)", [&](const httplib::Request& req, httplib::Response& res) {
-        std::string name = req.matches[2];
-        fs::path file = art / req.matches[1].str() / (name + ".png");
-        if (req.matches[1] == "icon" && !fs::exists(file)) file = art / "icon" / "torvane.png";
-        res.set_content(ReadAll(file), "image/png");
+    server.Get("/check", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("0", "text/plain");
     });
+    server.Get("/remote_config/conf/bench.json",
+               [&](const httplib::Request&, httplib::Response& res) {
+                   res.set_content(catalogue, "application/json");
+               });
+    server.Get(R"(/remote_config/(icon|pic)/(\w+)\.png)",
+               [&](const httplib::Request& req, httplib::Response& res) {
+                   std::string name = req.matches[2];
+                   fs::path file = art / req.matches[1].str() / (name + ".png");
+                   if (req.matches[1] == "icon" && !fs::exists(file))
+                       file = art / "icon" / "torvane.png";
+                   res.set_content(ReadAll(file), "image/png");
+               });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
 
-    const std::string dir = fs::temp_directory_path() / ("volley-promo-bench-" + std::to_string(getpid()));
+    const std::string dir =
+        fs::temp_directory_path() / ("volley-promo-bench-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir + "/device");
     std::ofstream(dir + "/device/online_params.json")
-        << R"({"ad_provider":"own=1","ip_filter":"exe=1;check=)" + base + R"(/check","own_opts":"conf=)" + base +
-               "/remote_config/conf/bench.json;icon_url=" + base + "/remote_config/icon/;pic_url=" + base +
-               R"(/remote_config/pic/"})";
+        << R"({"ad_provider":"own=1","ip_filter":"exe=1;check=)" + base +
+               R"(/check","own_opts":"conf=)" + base +
+               "/remote_config/conf/bench.json;icon_url=" + base +
+               "/remote_config/icon/;pic_url=" + base + R"(/remote_config/pic/"})";
     engine::Log::SetStderr(false);
     engine::files::SetDataPath(dir);
     engine::InstallPrefs(engine::PrefStore::Open(dir + "/prefs.sqlite3"));
     engine::Audio::Init(true);
     platform::SetDeviceKind(platform::DeviceKind::Android);
     platform::SetAppInfo({"com.torvane.volley", "Volley", "https://volley.torvane.com/play", base});
-    platform::InstallJavaHost(platform::AndroidHost::CreateEmulatedDevice(dir, "com.torvane.volley"));
+    platform::InstallJavaHost(
+        platform::AndroidHost::CreateEmulatedDevice(dir, "com.torvane.volley"));
     platform::ConfigureLinkOpener({dir + "/device", false});
     engine::InstallHttp(engine::CreateHttpClient());
 
@@ -129,9 +142,12 @@ Result RunOnce(int apps) {
         std::this_thread::sleep_until(next);
     }
     result.toGiftSeconds = giftAt;
-    if (UIControl* root = UIControl::gUIControl.Get()) result.homeShown = root->uiHome && root->uiHome->IsShow();
-    if (SelfAd* ads = SelfAd::Instance(); ads && ads->readingDone()) result.apps = ads->selfAdUnitList.size();
-    for (auto& e : fs::directory_iterator(dir)) result.cached += e.path().filename().string().size() == 32;
+    if (UIControl* root = UIControl::gUIControl.Get())
+        result.homeShown = root->uiHome && root->uiHome->IsShow();
+    if (SelfAd* ads = SelfAd::Instance(); ads && ads->readingDone())
+        result.apps = ads->selfAdUnitList.size();
+    for (auto& e : fs::directory_iterator(dir))
+        result.cached += e.path().filename().string().size() == 32;
 
     engine::InstallHttp(nullptr);
     engine::Engine::Shutdown();
@@ -150,8 +166,11 @@ void BM_PromotionArrives(benchmark::State& state) {
     const int apps = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Result r = RunOnce(apps);
-        if (!r.homeShown || r.frameMs.empty() || r.apps != static_cast<size_t>(apps) || r.toGiftSeconds < 0 || r.cached == 0) {
-            state.SkipWithError("not the scene this benchmark names: home, catalogue read, gift icon, pictures cached");
+        if (!r.homeShown || r.frameMs.empty() || r.apps != static_cast<size_t>(apps) ||
+            r.toGiftSeconds < 0 || r.cached == 0) {
+            state.SkipWithError(
+                "not the scene this benchmark names: home, catalogue read, gift icon, pictures "
+                "cached");
             return;
         }
         std::vector<double> sorted = r.frameMs;
@@ -163,12 +182,19 @@ void BM_PromotionArrives(benchmark::State& state) {
         state.counters["frame_mean_ms"] = sum / sorted.size();
         state.counters["frame_p99_ms"] = sorted[sorted.size() * 99 / 100];
         state.counters["frame_max_ms"] = sorted.back();
-        state.counters["over_16ms"] = static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double f) { return f > 16.7; }));
+        state.counters["over_16ms"] = static_cast<double>(
+            std::count_if(sorted.begin(), sorted.end(), [](double f) { return f > 16.7; }));
         state.counters["files_cached"] = r.cached;
     }
 }
 
-BENCHMARK(BM_PromotionArrives)->Arg(6)->Arg(60)->Arg(600)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PromotionArrives)
+    ->Arg(6)
+    ->Arg(60)
+    ->Arg(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -110,7 +110,8 @@ void BM_SaveAgainstBareUpsert(benchmark::State& state) {
         saveOnce();
         auto stored = engine::Prefs()->GetString("DataUserSave");
         auto parsed = engine::Json::parse(stored.value_or(""), nullptr, false);
-        if (parsed.is_discarded() || !parsed.contains("boardList") || parsed["boardList"].size() != 100) {
+        if (parsed.is_discarded() || !parsed.contains("boardList") ||
+            parsed["boardList"].size() != 100) {
             state.SkipWithError("the saved record does not hold a 100-floor board");
             return;
         }

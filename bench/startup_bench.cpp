@@ -57,7 +57,8 @@ Run Spawn(const std::string& program, std::vector<std::string> args, const std::
 }
 
 Run RunVolley(std::vector<std::string> args) {
-    std::string dir = std::filesystem::temp_directory_path() / ("volley-startup-" + std::to_string(getpid()));
+    std::string dir =
+        std::filesystem::temp_directory_path() / ("volley-startup-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     args.insert(args.end(), {"--data-dir", dir});
     Run r = Spawn(VOLLEY_BINARY, args, dir);
@@ -88,9 +89,13 @@ void Report(benchmark::State& state, std::vector<std::string> args, bool toHome)
 }
 
 // One frame headless: the program's own start-up and shutdown.
-void BM_HeadlessOneFrame(benchmark::State& state) { Report(state, {"--headless", "--frames", "1"}, false); }
+void BM_HeadlessOneFrame(benchmark::State& state) {
+    Report(state, {"--headless", "--frames", "1"}, false);
+}
 // Until the home screen has been shown (the loading scene's 90 frames run as fast as they can).
-void BM_HeadlessToHome(benchmark::State& state) { Report(state, {"--headless", "--frames", "130"}, true); }
+void BM_HeadlessToHome(benchmark::State& state) {
+    Report(state, {"--headless", "--frames", "130"}, true);
+}
 // The floor of the run above: the same libraries loaded, the same renderer made, nothing else.
 void BM_FloorLibrariesAndRenderer(benchmark::State& state) {
     double rss = 0;
@@ -116,12 +121,16 @@ void BM_WindowToHome(benchmark::State& state) {
 
 BENCHMARK(BM_HeadlessOneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_HeadlessToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_FloorLibrariesAndRenderer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FloorLibrariesAndRenderer)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_WindowToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The floor program: what the headless game does before its own work, and nothing more.
 int FloorProgram() {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     bool ok = renderer != nullptr;
     if (renderer) SDL_DestroyRenderer(renderer);

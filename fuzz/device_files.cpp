@@ -74,7 +74,8 @@ std::string fuzz::DeviceFiles(std::string_view data) {
     const nlohmann::json params = nlohmann::json::parse(data.begin(), data.end(), nullptr, false);
     auto agent = platform::JavaClass(platform::kOnlineConfigClass)
                      .CallStatic<platform::JavaObject>("getInstance");
-    agent.Call("updateOnlineConfig", platform::CurrentActivity());  // values are handed out from then on
+    agent.Call("updateOnlineConfig",
+               platform::CurrentActivity());  // values are handed out from then on
     for (const char* key : {"ad_provider", "ad_opts", ""}) {
         std::string want;
         if (params.is_object() && params.contains(key) && params[key].is_string())

@@ -16,7 +16,8 @@ std::vector<std::string> SplitAll(const std::string& text, char sep) {
     size_t start = 0;
     for (;;) {
         size_t at = text.find(sep, start);
-        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        pieces.push_back(
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos) return pieces;
         start = at + 1;
     }
@@ -76,7 +77,9 @@ void AdConfig::ParseAdOpts() {
     }
 }
 
-OptionList AdConfig::GetAdConfiguration(const std::string& provider) { return ParserParams(Param(provider)); }
+OptionList AdConfig::GetAdConfiguration(const std::string& provider) {
+    return ParserParams(Param(provider));
+}
 OptionList AdConfig::GetBannerOpts() { return ParserParams(Param("banner_opts")); }
 OptionList AdConfig::GetInterstitialOpts() { return ParserParams(Param("full_opts")); }
 OptionList AdConfig::GetVideoOpts() { return ParserParams(Param("video_opts")); }

@@ -38,9 +38,13 @@ namespace {
 const char* Flag(bool on) { return on ? "True" : "False"; }
 }  // namespace
 
-platform::JavaClass AdSdk::UmengClass() const { return platform::JavaClass(platform::kGameAgentClass); }
+platform::JavaClass AdSdk::UmengClass() const {
+    return platform::JavaClass(platform::kGameAgentClass);
+}
 
-AdSdk::LocalTime AdSdk::Now() const { return localClock ? localClock() : std::chrono::system_clock::now(); }
+AdSdk::LocalTime AdSdk::Now() const {
+    return localClock ? localClock() : std::chrono::system_clock::now();
+}
 
 void AdSdk::Init(engine::GameObject* go) {
     if (isInited) {
@@ -56,8 +60,8 @@ void AdSdk::Init(engine::GameObject* go) {
         hasUmengClass = true;
         UmengClass().CallStatic("init", activity);
         UmengClass().CallStatic("setDebugMode", true);
-        onlineConf =
-            platform::JavaClass(platform::kOnlineConfigClass).CallStatic<platform::JavaObject>("getInstance");
+        onlineConf = platform::JavaClass(platform::kOnlineConfigClass)
+                         .CallStatic<platform::JavaObject>("getInstance");
         onlineConf.Call("updateOnlineConfig", activity);
         onlineConf.Call("setDebugMode", true);
         adConfg = std::make_shared<AdConfig>();
@@ -79,8 +83,8 @@ engine::Task AdSdk::WaitForConfiguration() {
     filterState = FilterState::Waiting;
     // The downloader calls back only on success: no answer leaves the ads off.
     if (AssetDownloader* downloader = AssetDownloader::Instance())
-        downloader->DownloadContent(GetCheckUrl() + "?req=" + platform::GetAppInfo().packageName, 0, 3,
-                                    engine::Bind(this, &AdSdk::OnCheckAnswer));
+        downloader->DownloadContent(GetCheckUrl() + "?req=" + platform::GetAppInfo().packageName, 0,
+                                    3, engine::Bind(this, &AdSdk::OnCheckAnswer));
 }
 
 void AdSdk::OnCheckAnswer(std::string text) {
@@ -142,14 +146,16 @@ AdBase* AdSdk::SelectAd(AdKind kind) {
         const char* weightLabel = ", priority = ";
         switch (kind) {
             case AdKind::Banner:
-                loaded = ad->IsBannerLoaded(), weight = ad->priorityBanner, readyLabel = ", IsBannerLoaded = ";
+                loaded = ad->IsBannerLoaded(), weight = ad->priorityBanner,
+                readyLabel = ", IsBannerLoaded = ";
                 break;
             case AdKind::Interstitial:
                 loaded = ad->IsInterstitalLoaded(), weight = ad->priorityInterstitial,
                 readyLabel = ", IsInterstitalLoaded = ", weightLabel = ", InterstitalPriority = ";
                 break;
             default:
-                loaded = ad->IsVideoLoaded(), weight = ad->priorityVideo, readyLabel = ", IsVideoLoaded = ";
+                loaded = ad->IsVideoLoaded(), weight = ad->priorityVideo,
+                readyLabel = ", IsVideoLoaded = ";
                 break;
         }
         if (loaded) {
@@ -159,24 +165,30 @@ AdBase* AdSdk::SelectAd(AdKind kind) {
         engine::Log::Info("AdSdk ad = " + ad->ToString() + readyLabel + Flag(loaded) + weightLabel +
                           std::to_string(weight) + ", total = " + std::to_string(total));
     }
-    long long r = total <= INT32_MAX
-                      ? Utils::GetRandomInt(static_cast<int>(total))
-                      : std::uniform_int_distribution<long long>(0, total - 1)(engine::Random::Generator());
+    long long r = total <= INT32_MAX ? Utils::GetRandomInt(static_cast<int>(total))
+                                     : std::uniform_int_distribution<long long>(
+                                           0, total - 1)(engine::Random::Generator());
     AdBase* chosen = nullptr;
     for (auto it = ready.rbegin(); it != ready.rend() && it->bound > r; ++it) chosen = it->ad;
-    lastDraw[static_cast<int>(kind)] = {true, total, r, chosen ? chosen->ToString() : std::string()};
+    lastDraw[static_cast<int>(kind)] = {true, total, r,
+                                        chosen ? chosen->ToString() : std::string()};
     return chosen;
 }
 
 void AdSdk::OnAdEvent(AdBase* ad, AdBase::AdEvent adEvent) {
     (void)ad;
     switch (adEvent) {
-        case AdBase::AdEvent::interstitial_closed: ShowBanner(); break;
-        case AdBase::AdEvent::interstitial_opened: HideBanner(); break;
+        case AdBase::AdEvent::interstitial_closed:
+            ShowBanner();
+            break;
+        case AdBase::AdEvent::interstitial_opened:
+            HideBanner();
+            break;
         case AdBase::AdEvent::banner_loaded:
             if (!currentBanner) ShowBanner();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -276,8 +288,7 @@ void AdSdk::OnPause() {
 void AdSdk::OnResume() {
     if (hasUmengClass) UmengClass().CallStatic("onResume", activity);
     if (!adConfg) return;
-    if (MinutesBetween(pauseDT, Now()) >= adConfg->menuVideoInterval)
-        ShowSwitchMenuVideo();
+    if (MinutesBetween(pauseDT, Now()) >= adConfg->menuVideoInterval) ShowSwitchMenuVideo();
 }
 
 void AdSdk::ShowSwitchMenuVideo() {
@@ -285,7 +296,8 @@ void AdSdk::ShowSwitchMenuVideo() {
     // An unreadable saved stamp (say, after a locale change) counts as no stamp.
     if (auto saved = SaveStore().Load<std::string>("lastDT")) ParseLocalTime(*saved, lastDT);
     auto now = Now();
-    if (MinutesBetween(lastDT, now) > adConfg->menuVideoInterval && adConfg->showVideo && IsVideoReady()) {
+    if (MinutesBetween(lastDT, now) > adConfg->menuVideoInterval && adConfg->showVideo &&
+        IsVideoReady()) {
         lastDT = now;
         SaveStore().Save("lastDT", FormatLocalTime(now));
         ShowRewardedVideo();
@@ -317,7 +329,9 @@ void AdSdk::ShowQuit() {
     quit->Show(true);
 }
 
-void AdSdk::ShowRate() { platform::OpenURL("market://details?id=" + platform::GetAppInfo().packageName); }
+void AdSdk::ShowRate() {
+    platform::OpenURL("market://details?id=" + platform::GetAppInfo().packageName);
+}
 
 void AdSdk::SentToBack() {
     if (!activity.IsNull()) activity.Call<bool>("moveTaskToBack", true);
@@ -349,7 +363,8 @@ void AdSdk::Update() {
 
 void AdSdk::DebugFunction() {
     for (auto& ad : adList)
-        engine::Log::Info("AdSdk ad = " + ad->ToString() + ", IsInterstitalLoaded = " + Flag(ad->IsInterstitalLoaded()) +
+        engine::Log::Info("AdSdk ad = " + ad->ToString() +
+                          ", IsInterstitalLoaded = " + Flag(ad->IsInterstitalLoaded()) +
                           ", IsVideoLoaded = " + Flag(ad->IsVideoLoaded()) +
                           ", IsBannerLoaded = " + Flag(ad->IsBannerLoaded()));
 }
@@ -393,7 +408,8 @@ std::vector<int> AdSdk::GetNotificationContent() {
             // Built aside and taken only whole, so a bad piece never leaves half a schedule.
             std::vector<int> parsed;
             bool ok = true;
-            for (const std::string& piece : Utils::SplitStr(v).value_or(std::vector<std::string>{})) {
+            for (const std::string& piece :
+                 Utils::SplitStr(v).value_or(std::vector<std::string>{})) {
                 int n = Utils::ParserInt(piece, -1);
                 if (n < 0) ok = false;
                 parsed.push_back(n);

@@ -21,7 +21,7 @@ class UIDialog;
 class SelfAdIconData;
 
 class AdSdk : public Singleton<AdSdk> {
-public:
+  public:
     using LocalTime = std::chrono::system_clock::time_point;
 
     /// The three kinds a draw is made for.
@@ -38,7 +38,7 @@ public:
 
     platform::JavaObject activity;
     platform::JavaObject onlineConf;
-    bool hasUmengClass = false;  // the game agent class was reached
+    bool hasUmengClass = false;                   // the game agent class was reached
     std::vector<std::unique_ptr<AdBase>> adList;  // creation order; only appended to
     engine::Ref<AdBase> currentBanner;
     engine::Ref<AdBase> currentVideo;
@@ -123,7 +123,7 @@ public:
     /// The debugger key: F9 in the window, "key ads" in input scripts.
     void Update() override;
 
-private:
+  private:
     engine::Task WaitForConfiguration();
     engine::Task InitAds();
     engine::Task DelayShowInterstitial(engine::Ref<AdBase> ad);

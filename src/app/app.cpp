@@ -17,7 +17,6 @@
 #include "core/singleton.h"
 #include "engine/audio.h"
 #include "engine/display.h"
-#include "engine/renderer.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/http_client.h"
@@ -25,6 +24,7 @@
 #include "engine/log.h"
 #include "engine/pref_store.h"
 #include "engine/random.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
@@ -80,7 +80,8 @@ int Run(const Options& o) {
         }
         std::string error;
         if (!ParseScript(*text, script, &error)) {
-            std::fprintf(stderr, "volley: %s: %s\n%s", o.script.c_str(), error.c_str(), Usage().c_str());
+            std::fprintf(stderr, "volley: %s: %s\n%s", o.script.c_str(), error.c_str(),
+                         Usage().c_str());
             return 2;
         }
     }
@@ -90,19 +91,22 @@ int Run(const Options& o) {
     if (!o.onlineParams.empty()) {
         auto text = engine::files::ReadFile(o.onlineParams);
         if (!text) {
-            std::fprintf(stderr, "volley: cannot read the online parameters %s\n", o.onlineParams.c_str());
+            std::fprintf(stderr, "volley: cannot read the online parameters %s\n",
+                         o.onlineParams.c_str());
             return 2;
         }
         engine::Json params = engine::Json::parse(*text, nullptr, false);
         if (params.is_discarded() || !params.is_object()) {
-            std::fprintf(stderr, "volley: %s is not a JSON object of online parameters\n", o.onlineParams.c_str());
+            std::fprintf(stderr, "volley: %s is not a JSON object of online parameters\n",
+                         o.onlineParams.c_str());
             return 2;
         }
         onlineParams = std::filesystem::absolute(o.onlineParams).string();
     }
 
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    if (!engine::files::CreateFolder(dataDir)) return Fail("cannot create the data folder " + dataDir);
+    if (!engine::files::CreateFolder(dataDir))
+        return Fail("cannot create the data folder " + dataDir);
     // Absolute, since cached pictures are loaded through "file:///" + their path.
     dataDir = std::filesystem::absolute(dataDir).string();
     engine::files::SetDataPath(dataDir);
@@ -124,30 +128,35 @@ int Run(const Options& o) {
         return Fail("cannot write the log file " + o.logFile);
     engine::Log::Info(std::string(kDisplayName) + " starting, data folder " + dataDir);
 
-    platform::SetAppInfo({std::string(kPackageName), std::string(kDisplayName), std::string(kDefaultShareUrl),
-                          std::string(kPromoServerBase)});
+    platform::SetAppInfo({std::string(kPackageName), std::string(kDisplayName),
+                          std::string(kDefaultShareUrl), std::string(kPromoServerBase)});
     platform::AndroidHost* host = nullptr;
     if (o.androidDevice) {
         platform::SetDeviceKind(platform::DeviceKind::Android);
-        auto device = platform::AndroidHost::CreateEmulatedDevice(dataDir, std::string(kPackageName), onlineParams);
+        auto device = platform::AndroidHost::CreateEmulatedDevice(
+            dataDir, std::string(kPackageName), onlineParams);
         host = device.get();
         platform::InstallJavaHost(std::move(device));
-        platform::InstallSocialSdk(std::make_unique<platform::EmulatedSocialSdk>(host->DeviceDir()));
+        platform::InstallSocialSdk(
+            std::make_unique<platform::EmulatedSocialSdk>(host->DeviceDir()));
     } else {
         platform::SetDeviceKind(platform::DeviceKind::Desktop);
         platform::InstallJavaHost(nullptr);
         platform::InstallSocialSdk(nullptr);
     }
-    // The emulated store shows its page wherever someone can press it: in the window and in scripted runs.
-    platform::ConfigureLinkOpener({o.androidDevice ? dataDir + "/device" : std::string(), !o.headless,
+    // The emulated store shows its page wherever someone can press it: in the window and in
+    // scripted runs.
+    platform::ConfigureLinkOpener({o.androidDevice ? dataDir + "/device" : std::string(),
+                                   !o.headless,
                                    o.androidDevice && (!o.headless || !script.empty())});
 
     engine::Random::Seed(o.seed ? *o.seed : std::random_device{}());
     engine::InstallHttp(engine::CreateHttpClient());
 
     std::unique_ptr<engine::Display> display =
-        o.headless ? engine::Display::CreateHeadless(kReferenceWidth, kReferenceHeight)
-                   : engine::Display::CreateWindow(std::string(kDisplayName), kWindowWidth, kWindowHeight);
+        o.headless
+            ? engine::Display::CreateHeadless(kReferenceWidth, kReferenceHeight)
+            : engine::Display::CreateWindow(std::string(kDisplayName), kWindowWidth, kWindowHeight);
     if (!display) return Fail("cannot open a display");
     CatchStopSignals();
     engine::Audio::SetAssetDir(VOLLEY_ASSET_DIR);
@@ -170,11 +179,14 @@ int Run(const Options& o) {
     if (!script.empty()) {
         ScriptPlayer* player = driver->AddComponent<ScriptPlayer>();
         player->commands = script;
-        player->toBackground = [d = display.get()](bool back) { back ? d->Minimize() : d->Restore(); };
+        player->toBackground = [d = display.get()](bool back) {
+            back ? d->Minimize() : d->Restore();
+        };
     }
     AutoPlayer* bot = o.autoplay ? driver->AddComponent<AutoPlayer>() : nullptr;
-    engine::Log::Info("Start-up took " +
-                      std::to_string(std::chrono::duration<double>(Clock::now() - started).count()) + " s");
+    engine::Log::Info(
+        "Start-up took " +
+        std::to_string(std::chrono::duration<double>(Clock::now() - started).count()) + " s");
 
     // Headless runs draw only when a picture is wanted, so the frame loop costs no rendering;
     // with --print-fps they draw every frame, so the rate is that of drawn frames.
@@ -202,7 +214,8 @@ int Run(const Options& o) {
             fps.FrameDone(done - frameStart, done);
         };
         display->PollEvents();
-        engine::Time::realtimeSinceStartup = std::chrono::duration<double>(Clock::now() - started).count();
+        engine::Time::realtimeSinceStartup =
+            std::chrono::duration<double>(Clock::now() - started).count();
         if (o.headless) {
             engine::Engine::Frame(static_cast<float>(frameSeconds));
             frameDone();
@@ -234,7 +247,8 @@ int Run(const Options& o) {
     }
 
     if (bot) std::printf("%s\n", bot->Summary().c_str());
-    if (!o.dumpScene.empty() && !WriteSceneDump(o.dumpScene)) engine::Log::Error("could not write " + o.dumpScene);
+    if (!o.dumpScene.empty() && !WriteSceneDump(o.dumpScene))
+        engine::Log::Error("could not write " + o.dumpScene);
 
     engine::Engine::SetDraw(nullptr);
     engine::Engine::Shutdown();

@@ -24,7 +24,8 @@ Color Rgb(unsigned hex, float a = 1) {
 // edge give it some depth.
 std::shared_ptr<engine::Texture> Brick() {
     Canvas c(96, 96);
-    c.Fill(Shapes::RoundedBox({2, 2, 92, 92}, 16), Paints::Vertical(Color{0.78f, 0.78f, 0.8f, 1}, kWhite, 2, 94));
+    c.Fill(Shapes::RoundedBox({2, 2, 92, 92}, 16),
+           Paints::Vertical(Color{0.78f, 0.78f, 0.8f, 1}, kWhite, 2, 94));
     c.Fill(Shapes::RoundedBox({8, 50, 80, 38}, 12), Color{1, 1, 1, 0.18f});
     c.Stroke(Shapes::RoundedBox({3, 3, 90, 90}, 15), 2, Color{1, 1, 1, 0.35f});
     return c.ToTexture();
@@ -43,8 +44,8 @@ std::shared_ptr<engine::Texture> Ball(unsigned body, unsigned rim) {
 // The three looks of a flying ball side by side in one texture (cells kBallCell wide, the
 // picture one texel in), so a volley of mixed balls is one run of copies of one texture.
 std::shared_ptr<engine::Texture> BallAtlas() {
-    const std::shared_ptr<engine::Texture> looks[3] = {Ball(0xf4f6ff, 0xc9cff5), Ball(0xff8fb1, 0xff5d8f),
-                                                       Ball(0x8fe3ff, 0x4cb8e6)};
+    const std::shared_ptr<engine::Texture> looks[3] = {
+        Ball(0xf4f6ff, 0xc9cff5), Ball(0xff8fb1, 0xff5d8f), Ball(0x8fe3ff, 0x4cb8e6)};
     return engine::Texture::Create(3 * kBallCell, 48, [&](int x, int y) {
         return looks[x / kBallCell]->GetPixel(x % kBallCell - 1, y);
     });
@@ -70,10 +71,12 @@ std::shared_ptr<engine::Texture> Coin() {
 }
 
 void Heart(float cx, float cy, float s, Canvas& c, Color col) {
-    auto heart = Shapes::Union(Shapes::Union(Shapes::Circle({cx - 0.5f * s, cy + 0.25f * s}, 0.55f * s),
-                                             Shapes::Circle({cx + 0.5f * s, cy + 0.25f * s}, 0.55f * s)),
-                               Shapes::Polygon({{cx - 1.02f * s, cy + 0.05f * s}, {cx + 1.02f * s, cy + 0.05f * s},
-                                                {cx, cy - 1.1f * s}}));
+    auto heart =
+        Shapes::Union(Shapes::Union(Shapes::Circle({cx - 0.5f * s, cy + 0.25f * s}, 0.55f * s),
+                                    Shapes::Circle({cx + 0.5f * s, cy + 0.25f * s}, 0.55f * s)),
+                      Shapes::Polygon({{cx - 1.02f * s, cy + 0.05f * s},
+                                       {cx + 1.02f * s, cy + 0.05f * s},
+                                       {cx, cy - 1.1f * s}}));
     c.Fill(heart, col);
 }
 

@@ -22,12 +22,13 @@ namespace app {
 namespace {
 
 // What a curious player taps through now and then.
-const std::vector<std::string> kTryContinueWhilePoor = {"UIContinue/BtnContinue", "UITipNoStars/BtnClose"};
-const std::vector<std::string> kHomeTour = {"UIHome/Content/BtnOption", "UIOption/BtnClose", "back",
-                                            "UIQuitWindow/BtnCancel", "UIHome/Content/BtnVideo",
-                                            "UITipVideoOpen/BtnOK"};
-const std::vector<std::string> kPauseTour = {"UIGame/BtnPause", "UIOption/BtnHowToPlay", "UITipGuide/BtnClose",
-                                             "UIOption/BtnContinue"};
+const std::vector<std::string> kTryContinueWhilePoor = {"UIContinue/BtnContinue",
+                                                        "UITipNoStars/BtnClose"};
+const std::vector<std::string> kHomeTour = {
+    "UIHome/Content/BtnOption", "UIOption/BtnClose",       "back",
+    "UIQuitWindow/BtnCancel",   "UIHome/Content/BtnVideo", "UITipVideoOpen/BtnOK"};
+const std::vector<std::string> kPauseTour = {"UIGame/BtnPause", "UIOption/BtnHowToPlay",
+                                             "UITipGuide/BtnClose", "UIOption/BtnContinue"};
 
 }  // namespace
 
@@ -76,7 +77,8 @@ engine::Task AutoPlayer::Play() {
         UIControl* root = UIControl::gUIControl.Get();
         if (!root) continue;
         UIGame* game = root->uiGame.Get();
-        if (game && game->mScore) bestFloor = std::max(bestFloor, Utils::ParserInt(game->mScore->text, 0));
+        if (game && game->mScore)
+            bestFloor = std::max(bestFloor, Utils::ParserInt(game->mScore->text, 0));
         UIDialog* top = root->mCurrentTopDialog.Get();
 
         if (dynamic_cast<UIContinue*>(top)) {
@@ -91,7 +93,8 @@ engine::Task AutoPlayer::Play() {
         } else if (dynamic_cast<UIFloatDialog*>(top)) {
             // Anything else that popped up (a rating prompt, a tip): close it.
             const std::string name = top->gameObject()->Name();
-            if (!Tap(name + "/BtnClose") && !Tap(name + "/BtnOK")) engine::Input::QueueKey(engine::Key::Back);
+            if (!Tap(name + "/BtnClose") && !Tap(name + "/BtnOK"))
+                engine::Input::QueueKey(engine::Key::Back);
             co_await engine::WaitForSeconds(0.6);
         } else if (root->uiHome && root->uiHome->IsShow() && top == root->uiHome.Get()) {
             if (!toured) {
@@ -102,7 +105,8 @@ engine::Task AutoPlayer::Play() {
             if (Tap("UIHome/Content/BtnPlay")) ++runs;
             toured = false;
             co_await engine::WaitForSeconds(1.2);
-        } else if (game && game->IsShow() && top == game && game->mPlayer && game->mPlayer->CanAim()) {
+        } else if (game && game->IsShow() && top == game && game->mPlayer &&
+                   game->mPlayer->CanAim()) {
             if (turns > 0 && turns % 12 == 0 && lastTourTurn != turns) {
                 lastTourTurn = turns;
                 co_await Steps(kPauseTour);
@@ -124,7 +128,8 @@ void AutoPlayer::PickAim(engine::Vec2& from, engine::Vec2& to) const {
     if (Board* board = game->mBoard.Get())
         for (auto& row : board->mBrickList)
             for (auto& brick : row)
-                if (brick && !brick->gameObject()->IsDestroyed()) targets.push_back(brick->transform().Position());
+                if (brick && !brick->gameObject()->IsDestroyed())
+                    targets.push_back(brick->transform().Position());
     float angle;
     if (!targets.empty()) {
         engine::Vec2 t = targets[Utils::GetRandomInt(static_cast<int>(targets.size()))];

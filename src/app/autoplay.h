@@ -14,7 +14,7 @@
 namespace app {
 
 class AutoPlayer : public engine::Component {
-public:
+  public:
     void Start() override;
     /// "autoplay: turns=T runs=R best_floor=F balls=B coins=C"
     std::string Summary() const;
@@ -23,7 +23,7 @@ public:
     int runs = 0;
     int bestFloor = 0;
 
-private:
+  private:
     engine::Task Play();
     /// Taps each name (or presses "back") in turn, letting the dialogs animate in between;
     /// a name that is not on screen is skipped.

@@ -9,7 +9,7 @@
 namespace app {
 
 class CoinsLabel : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> label;
     std::string prefix = "You have ";
 

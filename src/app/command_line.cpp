@@ -24,19 +24,23 @@ std::string Usage() {
            "  --seed N              seed of the shared random generator\n"
            "  --log FILE            also write the debug log to FILE\n"
            "  --screenshot FILE     write a PNG of the last frame drawn\n"
-           "  --device android|desktop  run as the emulated Android device (default) or a plain desktop\n"
+           "  --device android|desktop  run as the emulated Android device (default) or a plain "
+           "desktop\n"
            "  --dump-prefs          print the preference store as one JSON object and exit\n"
-           "  --script FILE         drive the run with an input script (SECONDS COMMAND ... a line)\n"
+           "  --script FILE         drive the run with an input script (SECONDS COMMAND ... a "
+           "line)\n"
            "  --autoplay            let a bot play; prints a summary line at exit\n"
            "  --dump-scene FILE     at exit, write every active object as a JSON array\n"
            "  --print-fps           once a second, print the frame rate and frame times\n"
            "  --online-params FILE  the emulated online-parameter service answers from FILE\n"
-           "                        (a JSON object, name -> text) instead of device/online_params.json\n"
+           "                        (a JSON object, name -> text) instead of "
+           "device/online_params.json\n"
            "  --help                list the options\n";
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/volley";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/volley";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/volley";
 }

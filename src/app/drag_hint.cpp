@@ -1,6 +1,5 @@
 #include "app/drag_hint.h"
 
-
 namespace app {
 
 void DragHint::Update() {

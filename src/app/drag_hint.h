@@ -7,7 +7,7 @@
 namespace app {
 
 class DragHint : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> content;
     /// The object the board's bricks and pick-ups are children of.
     engine::Ref<engine::GameObject> board;

@@ -9,7 +9,8 @@ FpsMeter::FpsMeter(std::function<void(const std::string&)> print) : mPrint(std::
 
 std::string FpsMeter::Line(int frames, double meanMs, double worstMs) {
     char text[96];
-    std::snprintf(text, sizeof text, "fps: %d (%.1f ms a frame, worst %.1f ms)", frames, meanMs, worstMs);
+    std::snprintf(text, sizeof text, "fps: %d (%.1f ms a frame, worst %.1f ms)", frames, meanMs,
+                  worstMs);
     return text;
 }
 

@@ -8,7 +8,7 @@
 namespace app {
 
 class FpsMeter {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     /// print receives each report line (without a newline).
@@ -20,7 +20,7 @@ public:
     /// The report of a second with these figures.
     static std::string Line(int frames, double meanMs, double worstMs);
 
-private:
+  private:
     std::function<void(const std::string&)> mPrint;
     Clock::time_point mStart{};
     int mFrames = 0;

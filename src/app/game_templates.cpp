@@ -1,7 +1,7 @@
 #include "app/art.h"
 #include "app/scenes.h"
-#include "app/warning_flash.h"
 #include "app/ui_builder.h"
+#include "app/warning_flash.h"
 #include "engine/particle_system.h"
 #include "engine/physics.h"
 #include "engine/templates.h"
@@ -106,7 +106,9 @@ void RegisterGameTemplates() {
         circle->radius = kBallRadius;
         // One texture for the three looks, so drawing a mixed volley never switches textures.
         auto atlas = engine::Textures::Get("balls");
-        auto look = [&](int i) { return engine::Sprite(atlas, {float(i * kBallCell + 1), 0, 48, 48}); };
+        auto look = [&](int i) {
+            return engine::Sprite(atlas, {float(i * kBallCell + 1), 0, 48, 48});
+        };
         ball->mDefaultSprit = look(0);
         ball->mDoubleLifeSprit = look(1);
         ball->mFakerSprit = look(2);
@@ -116,12 +118,10 @@ void RegisterGameTemplates() {
     engine::Templates::Register("Prefabs/ef_hit_blockbreak", [](GameObject& root) {
         Burst(root, {1, 1, 1, 1}, 16, 20);
     });
-    engine::Templates::Register("Prefabs/ef_hit_addballbreak", [](GameObject& root) {
-        Burst(root, ui::Hex(0x7cf29c), 12, 16);
-    });
-    engine::Templates::Register("Prefabs/ef_hit_addcoinbreak", [](GameObject& root) {
-        Burst(root, ui::Hex(0xffd23f), 12, 16);
-    });
+    engine::Templates::Register("Prefabs/ef_hit_addballbreak",
+                                [](GameObject& root) { Burst(root, ui::Hex(0x7cf29c), 12, 16); });
+    engine::Templates::Register("Prefabs/ef_hit_addcoinbreak",
+                                [](GameObject& root) { Burst(root, ui::Hex(0xffd23f), 12, 16); });
 }
 
 }  // namespace app

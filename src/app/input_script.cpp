@@ -19,7 +19,8 @@ namespace {
 
 bool EndsWithPath(const std::string& path, const std::string& suffix) {
     if (path == suffix) return true;
-    return path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+    return path.size() > suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
            path[path.size() - suffix.size() - 1] == '/';
 }
 
@@ -85,7 +86,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         } else if (verb == "down" || verb == "move" || verb == "up") {
             if (!numbers(2, v) || v.size() != 2) return fail(verb + " takes X Y");
             if (!FitFloat(v)) return fail("a number out of range");
-            c.kind = verb == "down" ? ScriptCommand::Kind::Down
+            c.kind = verb == "down"   ? ScriptCommand::Kind::Down
                      : verb == "move" ? ScriptCommand::Kind::Move
                                       : ScriptCommand::Kind::Up;
             c.a = {float(v[0]), float(v[1])};
@@ -103,7 +104,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             c.kind = ScriptCommand::Kind::Wait;
         } else if (verb == "key") {
             std::string key, extra;
-            if (!(in >> key) || (key != "back" && key != "ads") || (in >> extra)) return fail("key takes back or ads");
+            if (!(in >> key) || (key != "back" && key != "ads") || (in >> extra))
+                return fail("key takes back or ads");
             c.kind = key == "back" ? ScriptCommand::Kind::Back : ScriptCommand::Kind::AdsKey;
         } else if (verb == "pause" || verb == "resume") {
             std::string extra;
@@ -131,7 +133,8 @@ engine::Vec2 ScreenCentre(engine::GameObject* object) {
 }
 
 bool ScriptPlayer::Wait(const ScriptCommand& c, double now) {
-    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (mWaitStart < 0) mWaitStart = real;
     const bool found = FindActiveByName(c.name) != nullptr;
     if (!found && real - mWaitStart < c.timeout) {
@@ -141,8 +144,8 @@ bool ScriptPlayer::Wait(const ScriptCommand& c, double now) {
         return false;
     }
     if (!found)
-        engine::Log::Error("script line " + std::to_string(c.line) + ": waited " + std::to_string(c.timeout) +
-                           " s for " + c.name);
+        engine::Log::Error("script line " + std::to_string(c.line) + ": waited " +
+                           std::to_string(c.timeout) + " s for " + c.name);
     mHeld = now - c.at;
     mWaitStart = -1;
     return true;
@@ -160,12 +163,23 @@ void ScriptPlayer::Update() {
                 mDrags.push_back({c});
                 mDrags.back().command.at += mHeld;  // its own time, after any wait
                 break;
-            case ScriptCommand::Kind::Wait: break;
-            case ScriptCommand::Kind::Down: Input::QueueDown(c.a); break;
-            case ScriptCommand::Kind::Move: Input::QueueMove(c.a); break;
-            case ScriptCommand::Kind::Up: Input::QueueUp(c.a); break;
-            case ScriptCommand::Kind::Back: Input::QueueKey(engine::Key::Back); break;
-            case ScriptCommand::Kind::AdsKey: Input::QueueKey(engine::Key::F9); break;
+            case ScriptCommand::Kind::Wait:
+                break;
+            case ScriptCommand::Kind::Down:
+                Input::QueueDown(c.a);
+                break;
+            case ScriptCommand::Kind::Move:
+                Input::QueueMove(c.a);
+                break;
+            case ScriptCommand::Kind::Up:
+                Input::QueueUp(c.a);
+                break;
+            case ScriptCommand::Kind::Back:
+                Input::QueueKey(engine::Key::Back);
+                break;
+            case ScriptCommand::Kind::AdsKey:
+                Input::QueueKey(engine::Key::F9);
+                break;
             case ScriptCommand::Kind::Pause:
             case ScriptCommand::Kind::Resume: {
                 bool back = c.kind == ScriptCommand::Kind::Pause;
@@ -181,7 +195,8 @@ void ScriptPlayer::Update() {
                     Input::QueueDown(p);
                     Input::QueueUp(p);
                 } else {
-                    engine::Log::Error("script line " + std::to_string(c.line) + ": no active object named " + c.name);
+                    engine::Log::Error("script line " + std::to_string(c.line) +
+                                       ": no active object named " + c.name);
                 }
                 break;
         }

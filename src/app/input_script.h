@@ -35,7 +35,7 @@ engine::Vec2 ScreenCentre(engine::GameObject* object);
 
 /// Plays a parsed script against the clock; kept across scene loads.
 class ScriptPlayer : public engine::Component {
-public:
+  public:
     std::vector<ScriptCommand> commands;
     /// Sends the app to the background (true) or brings it back; empty: the engine's pause
     /// notices alone.
@@ -43,7 +43,7 @@ public:
     void Update() override;
     bool Finished() const { return mNext >= commands.size() && mDrags.empty(); }
 
-private:
+  private:
     struct ActiveDrag {
         ScriptCommand command;
         bool released = false;

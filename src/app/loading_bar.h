@@ -8,7 +8,7 @@
 namespace app {
 
 class LoadingBar : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> percent;
     engine::Ref<engine::GameObject> fill;
     float width = 400;  // of the track, canvas units

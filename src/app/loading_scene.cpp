@@ -12,10 +12,13 @@ void BuildLoadingScene() {
     engine::Image* bg = Stretch(canvas, "Background")->AddComponent<engine::Image>();
     bg->color = Hex(0x1b1f3b);
     Label(canvas, "Title", "Volley", {0.5f, 0.5f}, {0, 120}, {600, 160}, 110, colors::kText, true);
-    engine::Text* percent = Label(canvas, "Loading", "0%", {0.5f, 0.5f}, {0, -60}, {400, 80}, 48, colors::kMuted);
+    engine::Text* percent =
+        Label(canvas, "Loading", "0%", {0.5f, 0.5f}, {0, -60}, {400, 80}, 48, colors::kMuted);
     // The bar under the percentage fills as it counts.
-    engine::Image* track = Panel(canvas, "Bar", {0.5f, 0.5f}, {0, -130}, {400, 20}, Hex(0x2c3263), 10);
-    engine::Image* fill = Panel(track->gameObject(), "Fill", {0, 0.5f}, {0, 0}, {0, 20}, colors::kAccent, 10);
+    engine::Image* track =
+        Panel(canvas, "Bar", {0.5f, 0.5f}, {0, -130}, {400, 20}, Hex(0x2c3263), 10);
+    engine::Image* fill =
+        Panel(track->gameObject(), "Fill", {0, 0.5f}, {0, 0}, {0, 20}, colors::kAccent, 10);
     auto* bar = track->gameObject()->AddComponent<LoadingBar>();
     bar->percent = percent;
     bar->fill = fill->gameObject();

@@ -13,8 +13,8 @@
 #include "game/player.h"
 #include "game/speaker.h"
 #include "ui/ui_control.h"
-#include "ui/ui_gift_icon.h"
 #include "ui/ui_game.h"
+#include "ui/ui_gift_icon.h"
 #include "ui/ui_home.h"
 
 namespace app {
@@ -26,7 +26,8 @@ using engine::TweenAnimation;
 
 constexpr int kLayerWall = 5;
 
-TweenAnimation* ScaleIn(GameObject* o, float from, float duration, engine::Ease ease = engine::Ease::OutBack) {
+TweenAnimation* ScaleIn(GameObject* o, float from, float duration,
+                        engine::Ease ease = engine::Ease::OutBack) {
     auto* anim = o->AddComponent<TweenAnimation>();
     anim->property = engine::TweenProperty::Scale;
     anim->from = Vec2{from, from};
@@ -76,20 +77,29 @@ UIHome* BuildHome(GameObject* canvas) {
               colors::kText, true);
     }
     Label(content, "Title", "Volley", {0.5f, 0.5f}, {0, 210}, {640, 170}, 130, colors::kText, true);
-    Label(content, "Subtitle", "aim  -  release  -  break the bricks", {0.5f, 0.5f}, {0, 110}, {640, 50},
-          30, colors::kMuted);
+    Label(content, "Subtitle", "aim  -  release  -  break the bricks", {0.5f, 0.5f}, {0, 110},
+          {640, 50}, 30, colors::kMuted);
     home->mCheckpointText = Label(content, "CheckpointText", "No Checkpoint", {0.5f, 0.5f}, {0, 20},
                                   {600, 60}, 36, colors::kWarm, true);
     Ref<UIHome> h(home);
-    Button(content, "BtnPlay", "Play", {0.5f, 0.5f}, {0, -120}, {360, 120}, colors::kAccent, [h] {
-        if (h) h->ShowGame();
-    }, 56);
-    Button(content, "BtnOption", "Options", {0.5f, 0.5f}, {-130, -270}, {230, 96}, colors::kBlue, [h] {
-        if (h) h->ShowOption();
-    }, 36);
-    Button(content, "BtnVideo", "Free Coins", {0.5f, 0.5f}, {130, -270}, {230, 96}, colors::kWarm, [h] {
-        if (h) h->WatchAds();
-    }, 36);
+    Button(
+        content, "BtnPlay", "Play", {0.5f, 0.5f}, {0, -120}, {360, 120}, colors::kAccent,
+        [h] {
+            if (h) h->ShowGame();
+        },
+        56);
+    Button(
+        content, "BtnOption", "Options", {0.5f, 0.5f}, {-130, -270}, {230, 96}, colors::kBlue,
+        [h] {
+            if (h) h->ShowOption();
+        },
+        36);
+    Button(
+        content, "BtnVideo", "Free Coins", {0.5f, 0.5f}, {130, -270}, {230, 96}, colors::kWarm,
+        [h] {
+            if (h) h->WatchAds();
+        },
+        36);
     FadeIn(root);
     GiftIcon(content, {1, 1}, {-90, -100}, 120, true);
     return home;
@@ -105,7 +115,8 @@ UIGame* BuildGame(GameObject* canvas) {
     field->GetTransform().SetAnchoredPosition({kFieldX, kFieldY});
     auto* frame = Panel(field, "Frame", {0, 0}, {300, 380}, {712, 940}, Hex(0x232852), 18);
     frame->raycastTarget = false;
-    auto* dangerZone = Panel(field, "DangerLine", {0, 0}, {300, 8}, {700, 4}, colors::kDanger * engine::Color{1, 1, 1, 0.5f}, 2);
+    auto* dangerZone = Panel(field, "DangerLine", {0, 0}, {300, 8}, {700, 4},
+                             colors::kDanger * engine::Color{1, 1, 1, 0.5f}, 2);
     dangerZone->raycastTarget = false;
 
     GameObject* boardObject = GameObject::Create("Board", field);
@@ -119,7 +130,8 @@ UIGame* BuildGame(GameObject* canvas) {
     Wall(field, "WallRight", {650 + 20, 380}, {40, 1400});
     Wall(field, "WallTop", {300, 840 + 20}, {800, 40});
 
-    GameObject* bottom = Rect(field, "BottomBorder", {0, 0}, {300, kLaunchY - kBallRadius - 2 - 100}, {800, 200});
+    GameObject* bottom =
+        Rect(field, "BottomBorder", {0, 0}, {300, kLaunchY - kBallRadius - 2 - 100}, {800, 200});
     bottom->SetLayer(kLayerBallCatcher);
     auto* catcher = bottom->AddComponent<engine::BoxCollider2D>();
     catcher->size = {800, 200};
@@ -148,7 +160,8 @@ UIGame* BuildGame(GameObject* canvas) {
     Picture(gun, "Launcher", "launcher", {0.5f, 0.5f}, {0, 0}, {64, 64});
     GameObject* rest = Rect(playerObject, "Ball", {0.5f, 0.5f}, {0, 0}, {0, 0});
     Picture(rest, "Face", "ball", {0.5f, 0.5f}, {0, 0}, {2 * kBallRadius + 8, 2 * kBallRadius + 8});
-    player->mBallsNumText = Label(rest, "BallsNum", "x1", {0.5f, 0.5f}, {0, -48}, {160, 40}, 28, colors::kMuted, true);
+    player->mBallsNumText =
+        Label(rest, "BallsNum", "x1", {0.5f, 0.5f}, {0, -48}, {160, 40}, 28, colors::kMuted, true);
     player->mGame = game;
     // Walls inside at -50 and 650, the top at 840; below the ball catcher nothing is in play.
     player->mFieldMin = {-50, kLaunchY - kBallRadius - 2 - 200};
@@ -165,11 +178,16 @@ UIGame* BuildGame(GameObject* canvas) {
 
     // The heads-up display along the top.
     Ref<UIGame> g(game);
-    Button(root, "BtnPause", "II", {0, 1}, {70, -70}, {96, 96}, Hex(0x3a4070), [g] {
-        if (g) g->PauseGame();
-    }, 40);
-    game->mScore = Label(root, "Score", "1", {0.5f, 1}, {0, -70}, {300, 90}, 76, colors::kText, true);
-    game->mBestScore = Label(root, "BestScore", "Best Score : 0", {0.5f, 1}, {0, -140}, {400, 40}, 28, colors::kMuted);
+    Button(
+        root, "BtnPause", "II", {0, 1}, {70, -70}, {96, 96}, Hex(0x3a4070),
+        [g] {
+            if (g) g->PauseGame();
+        },
+        40);
+    game->mScore =
+        Label(root, "Score", "1", {0.5f, 1}, {0, -70}, {300, 90}, 76, colors::kText, true);
+    game->mBestScore = Label(root, "BestScore", "Best Score : 0", {0.5f, 1}, {0, -140}, {400, 40},
+                             28, colors::kMuted);
     Picture(root, "CoinIcon", "pickup_coin", {1, 1}, {-150, -70}, {56, 56});
     game->mCoin = Label(root, "Coin", "0", {1, 1}, {-70, -70}, {100, 60}, 40, colors::kWarm, true);
     game->mCoin->horizontalAlign = engine::HorizontalAlign::Left;
@@ -178,9 +196,12 @@ UIGame* BuildGame(GameObject* canvas) {
 
     // Shown by sliding in from the right when a volley takes long; it sits below the ball count
     // at the launcher, so the two never meet wherever the launcher stands.
-    UIButton* speed = Button(root, "BtnSpeedUp", ">> x1.6", {1, 0}, {200, 52}, {200, 80}, colors::kWarm, [g] {
-        if (g) g->BallsSpeedUp();
-    }, 32);
+    UIButton* speed = Button(
+        root, "BtnSpeedUp", ">> x1.6", {1, 0}, {200, 52}, {200, 80}, colors::kWarm,
+        [g] {
+            if (g) g->BallsSpeedUp();
+        },
+        32);
     auto* slide = speed->gameObject()->AddComponent<TweenAnimation>();
     slide->property = engine::TweenProperty::AnchoredPosition;
     slide->from = Vec2{200, 52};
@@ -197,8 +218,10 @@ UIGame* BuildGame(GameObject* canvas) {
     keepOff->content = hintContent;
     keepOff->board = boardObject;
     keepOff->top = kFieldY + 5;  // the dead line
-    Label(hintContent, "Text", "Drag to aim, release to shoot", {0.5f, 0.5f}, {-30, 0}, {560, 30}, 26, colors::kText);
-    auto* hand = Picture(hintContent, "Hand", "hand", {0.5f, 0.5f}, {270, -8}, {36, 36}, {1, 1, 1, 0.9f});
+    Label(hintContent, "Text", "Drag to aim, release to shoot", {0.5f, 0.5f}, {-30, 0}, {560, 30},
+          26, colors::kText);
+    auto* hand =
+        Picture(hintContent, "Hand", "hand", {0.5f, 0.5f}, {270, -8}, {36, 36}, {1, 1, 1, 0.9f});
     auto* handDrag = hand->gameObject()->AddComponent<TweenAnimation>();
     handDrag->property = engine::TweenProperty::AnchoredPosition;
     handDrag->from = Vec2{270, -8};
@@ -209,9 +232,11 @@ UIGame* BuildGame(GameObject* canvas) {
     handDrag->autoPlay = true;
     game->mDragGuide = hint;
 
-    engine::Image* banner = Panel(root, "CheckpointBanner", {0.5f, 0.5f}, {0, 120}, {560, 130}, colors::kAccent, 30);
+    engine::Image* banner =
+        Panel(root, "CheckpointBanner", {0.5f, 0.5f}, {0, 120}, {560, 130}, colors::kAccent, 30);
     banner->raycastTarget = false;
-    Label(banner->gameObject(), "Text", "Checkpoint!", {0.5f, 0.5f}, {0, 0}, {560, 130}, 60, colors::kText, true);
+    Label(banner->gameObject(), "Text", "Checkpoint!", {0.5f, 0.5f}, {0, 0}, {560, 130}, 60,
+          colors::kText, true);
     banner->transform().localScale = {0, 0};
     auto* pop = banner->gameObject()->AddComponent<TweenAnimation>();
     pop->property = engine::TweenProperty::Scale;

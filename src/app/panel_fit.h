@@ -7,7 +7,7 @@
 namespace app {
 
 class PanelFit : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> panel;
     float margin = 60;
 

@@ -30,8 +30,9 @@ std::shared_ptr<engine::Texture> TagHot() {
     Canvas c(128, 128);
     c.FillCircle({64, 64}, 58, Hex(0xff4d5e));
     c.FillRing({64, 64}, 58, 5, Hex(0xffd0d5));
-    auto flame = Shapes::Union(Shapes::Circle({64, 52}, 24),
-                               Shapes::Polygon({{42, 58}, {86, 58}, {70, 102}, {62, 84}, {54, 96}}));
+    auto flame =
+        Shapes::Union(Shapes::Circle({64, 52}, 24),
+                      Shapes::Polygon({{42, 58}, {86, 58}, {70, 102}, {62, 84}, {54, 96}}));
     c.Fill(flame, Paints::Vertical(Hex(0xffe066), Hex(0xff9a2e), 28, 100));
     c.FillCircle({64, 48}, 10, Hex(0xfff6c8));
     return c.ToTexture();
@@ -72,7 +73,8 @@ std::shared_ptr<engine::Texture> TagFree() {
 // The row's icon until the app's own has been downloaded: a rounded tile with a pad.
 std::shared_ptr<engine::Texture> DefaultIcon() {
     Canvas c(128, 128);
-    c.Fill(Shapes::RoundedBox({4, 4, 120, 120}, 26), Paints::Vertical(Hex(0x3a4a9a), Hex(0x6b7fe0), 4, 124));
+    c.Fill(Shapes::RoundedBox({4, 4, 120, 120}, 26),
+           Paints::Vertical(Hex(0x3a4a9a), Hex(0x6b7fe0), 4, 124));
     c.FillRoundedRect({24, 44, 80, 40}, 20, Hex(0xffffff, 0.92f));
     c.FillLine({38, 64}, {54, 64}, 6, Hex(0x3a4a9a));
     c.FillLine({46, 56}, {46, 72}, 6, Hex(0x3a4a9a));
@@ -94,8 +96,10 @@ TweenAnimation* Pop(GameObject& o) {
 // A root whose rect is size, centred on the canvas, with a dim layer larger than the screen.
 void CentredRoot(GameObject& root, Vec2 size, GameObject* dimParent) {
     Vec2 half{size.x / 2 / 720, size.y / 2 / 1280};
-    root.GetTransform().SetLayout(Vec2{0.5f, 0.5f} - half, Vec2{0.5f, 0.5f} + half, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    engine::Image* dim = Rect(dimParent, "Dim", {0.5f, 0.5f}, {0, 0}, {2400, 3200})->AddComponent<engine::Image>();
+    root.GetTransform().SetLayout(Vec2{0.5f, 0.5f} - half, Vec2{0.5f, 0.5f} + half, {0.5f, 0.5f},
+                                  {0, 0}, {0, 0});
+    engine::Image* dim =
+        Rect(dimParent, "Dim", {0.5f, 0.5f}, {0, 0}, {2400, 3200})->AddComponent<engine::Image>();
     dim->color = Hex(0x02030a, 0.82f);
 }
 
@@ -112,10 +116,12 @@ void InterstitialTemplate() {
             if (d) d->OnAdClick();
         });
         dialog->uiAdImage = picture;
-        engine::Image* tag = Rect(&root, "AdTag", {0, 1}, {40, -40}, {128, 128})->AddComponent<engine::Image>();
+        engine::Image* tag =
+            Rect(&root, "AdTag", {0, 1}, {40, -40}, {128, 128})->AddComponent<engine::Image>();
         tag->raycastTarget = false;
         dialog->uiAdTag = tag;
-        dialog->uiCloseBtn = Button(&root, "BtnClose", "X", {1, 1}, {-10, -10}, {76, 76}, Hex(0x1b1f3b, 0.9f), nullptr, 36);
+        dialog->uiCloseBtn = Button(&root, "BtnClose", "X", {1, 1}, {-10, -10}, {76, 76},
+                                    Hex(0x1b1f3b, 0.9f), nullptr, 36);
     });
 }
 
@@ -130,11 +136,13 @@ void QuitTemplate() {
         engine::Image* panel = Stretch(content, "Panel")->AddComponent<engine::Image>();
         panel->color = colors::kPanel;
         panel->cornerRadius = 36;
-        Label(content, "Title", "Leave Volley?", {0.5f, 1}, {0, -70}, {560, 80}, 48, colors::kText, true);
-        Label(content, "Message", "Before you go, try another of our games", {0.5f, 1}, {0, -125}, {560, 44}, 28,
-              colors::kMuted);
+        Label(content, "Title", "Leave Volley?", {0.5f, 1}, {0, -70}, {560, 80}, 48, colors::kText,
+              true);
+        Label(content, "Message", "Before you go, try another of our games", {0.5f, 1}, {0, -125},
+              {560, 44}, 28, colors::kMuted);
         Ref<SelfAdQuitDialog> d(dialog);
-        engine::Image* picture = Rect(content, "AdImage", {0.5f, 0.5f}, {0, -10}, {440, 660})->AddComponent<engine::Image>();
+        engine::Image* picture = Rect(content, "AdImage", {0.5f, 0.5f}, {0, -10}, {440, 660})
+                                     ->AddComponent<engine::Image>();
         picture->color = Hex(0xffffff);
         picture->preserveAspect = true;
         picture->sprite = engine::Sprite(engine::Textures::Get("more_default_icon"));
@@ -142,16 +150,23 @@ void QuitTemplate() {
             if (d) d->OnAdClick();
         });
         dialog->uiAdImage = picture;
-        engine::Image* tag = Rect(content, "AdTag", {0.5f, 0.5f}, {205, 290}, {100, 100})->AddComponent<engine::Image>();
+        engine::Image* tag = Rect(content, "AdTag", {0.5f, 0.5f}, {205, 290}, {100, 100})
+                                 ->AddComponent<engine::Image>();
         tag->sprite = engine::Sprite(engine::Textures::Get("Ads/ad_tip_hot"));
         tag->raycastTarget = false;
         dialog->uiAdTag = tag;
-        Button(content, "BtnExit", "Leave", {0.5f, 0}, {-140, 80}, {240, 90}, colors::kDanger, [d] {
-            if (d) d->OnExitBtn();
-        }, 36);
-        Button(content, "BtnCancel", "Stay", {0.5f, 0}, {140, 80}, {240, 90}, colors::kAccent, [d] {
-            if (d) d->onCancelBtn();
-        }, 36);
+        Button(
+            content, "BtnExit", "Leave", {0.5f, 0}, {-140, 80}, {240, 90}, colors::kDanger,
+            [d] {
+                if (d) d->OnExitBtn();
+            },
+            36);
+        Button(
+            content, "BtnCancel", "Stay", {0.5f, 0}, {140, 80}, {240, 90}, colors::kAccent,
+            [d] {
+                if (d) d->onCancelBtn();
+            },
+            36);
     });
 }
 
@@ -179,26 +194,37 @@ void MoreTemplate() {
         scroll->content = content;
         dialog->mParent = content;
 
-        engine::Image* header = Panel(&root, "Header", {0.5f, 1}, {0, -70}, {size.x, 140}, colors::kPanel, 0);
-        Label(header->gameObject(), "Title", "More Games", {0.5f, 0.5f}, {0, 18}, {560, 70}, 48, colors::kText, true);
-        Label(header->gameObject(), "Subtitle", "Install a game, come back, collect your coins", {0.5f, 0.5f},
-              {0, -34}, {580, 40}, 26, colors::kMuted);
+        engine::Image* header =
+            Panel(&root, "Header", {0.5f, 1}, {0, -70}, {size.x, 140}, colors::kPanel, 0);
+        Label(header->gameObject(), "Title", "More Games", {0.5f, 0.5f}, {0, 18}, {560, 70}, 48,
+              colors::kText, true);
+        Label(header->gameObject(), "Subtitle", "Install a game, come back, collect your coins",
+              {0.5f, 0.5f}, {0, -34}, {580, 40}, 26, colors::kMuted);
         Panel(&root, "Footer", {0.5f, 0}, {0, 60}, {size.x, 120}, colors::kPanel, 0);
         Ref<UIMore> d(dialog);
-        Button(&root, "BtnClose", "X", {1, 1}, {-50, -50}, {64, 64}, Hex(0x3a4070), [d] {
-            if (d) d->Close(true);
-        }, 32);
-        Button(&root, "BtnBack", "Back", {0.5f, 0}, {0, 62}, {260, 84}, Hex(0x3a4070), [d] {
-            if (d) d->Close(true);
-        }, 34);
+        Button(
+            &root, "BtnClose", "X", {1, 1}, {-50, -50}, {64, 64}, Hex(0x3a4070),
+            [d] {
+                if (d) d->Close(true);
+            },
+            32);
+        Button(
+            &root, "BtnBack", "Back", {0.5f, 0}, {0, 62}, {260, 84}, Hex(0x3a4070),
+            [d] {
+                if (d) d->Close(true);
+            },
+            34);
     });
 }
 
-GameObject* Face(GameObject* parent, const char* name, const char* label, engine::Color color, engine::Text** reward) {
+GameObject* Face(GameObject* parent, const char* name, const char* label, engine::Color color,
+                 engine::Text** reward) {
     engine::Image* face = Panel(parent, name, {1, 0.5f}, {-104, 0}, {180, 96}, color, 30);
-    Label(face->gameObject(), "Label", label, {0.5f, 0.5f}, {0, 18}, {170, 40}, 30, colors::kText, true);
+    Label(face->gameObject(), "Label", label, {0.5f, 0.5f}, {0, 18}, {170, 40}, 30, colors::kText,
+          true);
     Picture(face->gameObject(), "Coin", "pickup_coin", {0.5f, 0.5f}, {-34, -20}, {34, 34});
-    *reward = Label(face->gameObject(), "Reward", "+0", {0.5f, 0.5f}, {14, -20}, {90, 36}, 28, colors::kText, true);
+    *reward = Label(face->gameObject(), "Reward", "+0", {0.5f, 0.5f}, {14, -20}, {90, 36}, 28,
+                    colors::kText, true);
     (*reward)->horizontalAlign = engine::HorizontalAlign::Left;
     (*reward)->transform().SetAnchoredPosition({32, -20});
     return face->gameObject();
@@ -216,9 +242,11 @@ void RowTemplate() {
         item->mBtn = root.AddComponent<UIButton>();
         item->mSprit = engine::Sprite(engine::Textures::Get("more_default_icon"));
         item->mImg = Picture(&root, "Icon", "more_default_icon", {0, 0.5f}, {70, 0}, {100, 100});
-        item->mTitle = Label(&root, "Title", "", {0, 0.5f}, {272, 34}, {256, 44}, 30, colors::kText, true);
+        item->mTitle =
+            Label(&root, "Title", "", {0, 0.5f}, {272, 34}, {256, 44}, 30, colors::kText, true);
         item->mTitle->horizontalAlign = engine::HorizontalAlign::Left;
-        item->mDesc = Label(&root, "Desc", "", {0, 0.5f}, {272, -18}, {256, 60}, 20, colors::kMuted);
+        item->mDesc =
+            Label(&root, "Desc", "", {0, 0.5f}, {272, -18}, {256, 60}, 20, colors::kMuted);
         item->mDesc->horizontalAlign = engine::HorizontalAlign::Left;
         item->mDesc->verticalAlign = engine::VerticalAlign::Top;
         item->mDesc->wrap = true;

@@ -32,6 +32,8 @@ std::string DumpScene() {
     return all.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }
 
-bool WriteSceneDump(const std::string& path) { return engine::files::WriteFile(path, DumpScene() + "\n"); }
+bool WriteSceneDump(const std::string& path) {
+    return engine::files::WriteFile(path, DumpScene() + "\n");
+}
 
 }  // namespace app

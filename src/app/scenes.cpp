@@ -26,8 +26,10 @@ void RegisterScenes() {
     engine::SceneManager::Register("LoadingScene", [](engine::Scene&) { BuildLoadingScene(); });
     // Loading the main scene prepares each picture in its own frame.
     std::vector<engine::SceneManager::LoadStep> steps;
-    for (const std::string& name : ArtNames()) steps.push_back([name] { engine::Textures::Get(name); });
-    engine::SceneManager::Register("MainScene", [](engine::Scene&) { BuildMainScene(); }, std::move(steps));
+    for (const std::string& name : ArtNames())
+        steps.push_back([name] { engine::Textures::Get(name); });
+    engine::SceneManager::Register(
+        "MainScene", [](engine::Scene&) { BuildMainScene(); }, std::move(steps));
 }
 
 }  // namespace app

@@ -7,14 +7,14 @@
 namespace app {
 
 class ScreenFade : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Image> cover;
     float duration = 0.3f;
 
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     double mStart = 0;
 };
 

@@ -8,7 +8,8 @@ Color Hex(unsigned rgb, float a) {
     return {((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, a};
 }
 
-GameObject* Rect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+GameObject* Rect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                 Vec2 size) {
     GameObject* o = GameObject::Create(name, parent);
     o->GetTransform().SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
     return o;
@@ -28,8 +29,8 @@ engine::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, V
     return image;
 }
 
-engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
-                    Vec2 position, Vec2 size, float fontSize, Color color, bool bold) {
+engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text,
+                    Vec2 anchor, Vec2 position, Vec2 size, float fontSize, Color color, bool bold) {
     auto* label = Rect(parent, name, anchor, position, size)->AddComponent<engine::Text>();
     label->text = text;
     label->fontSize = fontSize;
@@ -40,7 +41,8 @@ engine::Text* Label(GameObject* parent, const std::string& name, const std::stri
 }
 
 UIButton* Button(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor,
-                 Vec2 position, Vec2 size, Color color, std::function<void()> onClick, float fontSize) {
+                 Vec2 position, Vec2 size, Color color, std::function<void()> onClick,
+                 float fontSize) {
     engine::Image* bg = Panel(parent, name, anchor, position, size, color, size.y * 0.35f);
     GameObject* o = bg->gameObject();
     auto* button = o->AddComponent<UIButton>();
@@ -54,11 +56,13 @@ engine::Toggle* Switch(GameObject* parent, const std::string& name, Vec2 anchor,
     engine::Image* track = Panel(parent, name, anchor, position, {130, 64}, Hex(0x3a4070), 32);
     GameObject* o = track->gameObject();
     // The off knob lies under the "on" face, which covers it (and shows its own knob) while on.
-    engine::Image* offKnob = Panel(o, "KnobOff", {0.5f, 0.5f}, {-33, 0}, {52, 52}, colors::kMuted, 26);
+    engine::Image* offKnob =
+        Panel(o, "KnobOff", {0.5f, 0.5f}, {-33, 0}, {52, 52}, colors::kMuted, 26);
     offKnob->raycastTarget = false;
     engine::Image* on = Panel(o, "On", {0.5f, 0.5f}, {0, 0}, {130, 64}, colors::kAccent, 32);
     on->raycastTarget = false;
-    engine::Image* knob = Panel(on->gameObject(), "Knob", {0.5f, 0.5f}, {33, 0}, {52, 52}, colors::kText, 26);
+    engine::Image* knob =
+        Panel(on->gameObject(), "Knob", {0.5f, 0.5f}, {33, 0}, {52, 52}, colors::kText, 26);
     knob->raycastTarget = false;
     auto* toggle = o->AddComponent<engine::Toggle>();
     toggle->graphic = on->gameObject();

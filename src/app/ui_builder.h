@@ -29,14 +29,15 @@ inline const Color kBlue = {0.33f, 0.52f, 0.95f, 1};
 }  // namespace colors
 
 /// An object with a rect: anchored at anchor (0..1 of the parent), pivot at its centre.
-GameObject* Rect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size);
+GameObject* Rect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                 Vec2 size);
 /// Fills the whole parent.
 GameObject* Stretch(GameObject* parent, const std::string& name);
 engine::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
                      Vec2 size, Color color, float radius = 24);
 engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text,
-                    Vec2 anchor, Vec2 position, Vec2 size, float fontSize, Color color = colors::kText,
-                    bool bold = false);
+                    Vec2 anchor, Vec2 position, Vec2 size, float fontSize,
+                    Color color = colors::kText, bool bold = false);
 /// A rounded button with a label; the handler runs on click.
 UIButton* Button(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor,
                  Vec2 position, Vec2 size, Color color, std::function<void()> onClick,

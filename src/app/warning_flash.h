@@ -7,7 +7,7 @@
 namespace app {
 
 class WarningFlash : public engine::Component {
-public:
+  public:
     engine::Ref<engine::SpriteRenderer> face;
     /// Seconds for one flash, and the alpha at its peak.
     float period = 0.6f;
@@ -16,7 +16,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     double mStart = 0;
 };
 

@@ -7,7 +7,8 @@ void DataSetting::Awake() {
     bool stored = false;
     save = SaveStore().LoadOrDefault<DataSettingSave>(SaveName, &stored, &error);
     if (stored) return;  // a loaded record is not written back
-    if (!error.empty()) engine::Log::Warning("DataSetting: unreadable saved record, defaults used: " + error);
+    if (!error.empty())
+        engine::Log::Warning("DataSetting: unreadable saved record, defaults used: " + error);
     Save();
 }
 

@@ -12,7 +12,7 @@ struct DataSettingSave {
 };
 
 class DataSetting : public Singleton<DataSetting> {
-public:
+  public:
     static inline const std::string SaveName = "DataSettingSave";
 
     void Awake() override;
@@ -23,6 +23,6 @@ public:
 
     DataSettingSave save;
 
-private:
+  private:
     void Save();
 };

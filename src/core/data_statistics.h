@@ -13,7 +13,7 @@ struct DataStatisticsSave {
 };
 
 class DataStatistics : public Singleton<DataStatistics> {
-public:
+  public:
     static inline const std::string keyData = "DataStatistics";
 
     void Awake() override;
@@ -26,7 +26,7 @@ public:
     bool IsFirstPlay() const { return dataSave.playtimes == 0; }
     bool IsFirstWin() const { return dataSave.wintimes == 1; }
 
-private:
+  private:
     void Save();
     DataStatisticsSave dataSave;
 };

@@ -5,7 +5,8 @@
 void DataUser::Init() {
     std::string error;
     dataUserSave = SaveStore().LoadOrDefault<DataUserSave>(DataUserSaveName, nullptr, &error);
-    if (!error.empty()) engine::Log::Warning("DataUser: unreadable saved record, defaults used: " + error);
+    if (!error.empty())
+        engine::Log::Warning("DataUser: unreadable saved record, defaults used: " + error);
     if (!dataUserSave.boardList) dataUserSave.boardList = std::make_shared<BoardRows>();
     Save();
 }
@@ -58,8 +59,9 @@ int DataUser::GetCheckPoint() {
     int c = SaveStore().Load<int>(CheckPointName);
     // A run starts with c - 1 empty floors: a damaged value must not ask for millions of them.
     if (c < 0 || c > kMaxCheckPoint) {
-        engine::Log::Warning("DataUser: stored CheckPoint " + std::to_string(c) + " is out of range 0.." +
-                             std::to_string(kMaxCheckPoint) + ", read as 0");
+        engine::Log::Warning("DataUser: stored CheckPoint " + std::to_string(c) +
+                             " is out of range 0.." + std::to_string(kMaxCheckPoint) +
+                             ", read as 0");
         return 0;
     }
     return c;

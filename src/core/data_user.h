@@ -38,7 +38,7 @@ struct DataUserSave {
 };
 
 class DataUser : public Singleton<DataUser> {
-public:
+  public:
     static inline const std::string DataUserSaveName = "DataUserSave";
     static inline const std::string CheckPointName = "CheckPoint";
     static constexpr int kMaxCheckPoint = 9999;

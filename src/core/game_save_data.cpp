@@ -7,7 +7,8 @@ void GameSaveData::Store(const std::string& name, const std::string& text) {
         return;
     }
     // Each write is its own committed transaction, so the flush is part of it.
-    if (!prefs->SetString(name, text)) engine::Log::Error("GameSaveData: saving " + name + " failed");
+    if (!prefs->SetString(name, text))
+        engine::Log::Error("GameSaveData: saving " + name + " failed");
 }
 
 std::string GameSaveData::GetData(const std::string& name) {

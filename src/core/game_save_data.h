@@ -22,7 +22,7 @@ template <class T>
 using Loaded = std::conditional_t<std::is_arithmetic_v<T>, T, std::optional<T>>;
 
 class GameSaveData : public Singleton<GameSaveData> {
-public:
+  public:
     /// Writes data's JSON text under name; durable when it returns.
     template <class T>
     void Save(const std::string& name, const T& data) {
@@ -62,7 +62,7 @@ public:
     std::string GetData(const std::string& name);
     bool Exist(const std::string& name);
 
-private:
+  private:
     void Store(const std::string& name, const std::string& text);
 };
 

@@ -18,7 +18,7 @@ void RegisterSingletonReset(std::function<void()> reset);
 
 template <class T>
 class Singleton : public engine::Component {
-public:
+  public:
     static T* Instance() {
         const std::string name = TypeName<T>();
         if (applicationIsQuitting) {
@@ -52,10 +52,10 @@ public:
         return _instance.Get();
     }
 
-protected:
+  protected:
     void OnDestroy() override { applicationIsQuitting = true; }
 
-private:
+  private:
     static void RegisterOnce() {
         static bool registered = false;
         if (registered) return;

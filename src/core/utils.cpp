@@ -7,16 +7,17 @@
 
 #include "engine/files.h"
 #include "engine/graphics.h"
-#include "engine/url_loader.h"
 #include "engine/log.h"
 #include "engine/md5.h"
+#include "engine/url_loader.h"
 #include "platform/device.h"
 #include "platform/java_bridge.h"
 
 int32_t Utils::GetUnixTime() {
     using namespace std::chrono;
     // system_clock counts from 1970-01-01 00:00:00 UTC, the reference point.
-    return static_cast<int32_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    return static_cast<int32_t>(
+        duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
 std::string Utils::FormatTime(int time) {
@@ -27,7 +28,8 @@ std::string Utils::FormatTime(int time) {
     return buf;
 }
 
-std::map<std::string, std::string> Utils::ParseUmengParam(const std::optional<std::string>& umengStr) {
+std::map<std::string, std::string> Utils::ParseUmengParam(
+    const std::optional<std::string>& umengStr) {
     std::map<std::string, std::string> result;
     if (!umengStr || umengStr->empty()) {
         engine::Log::Error("Utils::ParseUmengParam umengStr == null");
@@ -129,7 +131,8 @@ std::vector<std::string>& Utils::GetAllPackages() {
     if (!platform::IsAndroid()) return list;  // a plain desktop has no package manager
     platform::JavaObject activity = platform::CurrentActivity();
     auto packageManager = activity.Call<platform::JavaObject>("getPackageManager");
-    int flags = platform::JavaClass("android.content.pm.PackageManager").GetStatic<int>("GET_META_DATA");
+    int flags =
+        platform::JavaClass("android.content.pm.PackageManager").GetStatic<int>("GET_META_DATA");
     auto apps = packageManager.Call<platform::JavaObject>("getInstalledApplications", flags);
     int size = apps.Call<int>("size");
     for (int i = 0; i < size; ++i) {
@@ -155,7 +158,7 @@ engine::Task Utils::SetTexture(engine::Image* uiImage, std::string textureLocalU
     while (!request->isDone) co_await engine::NextFrame();
     if (!request->error.empty() || !request->texture || !image) co_return;
     engine::Texture& t = *request->texture;
-    image->sprite = engine::Sprite(request->texture,
-                                   engine::Rect{0, 0, static_cast<float>(t.Width()), static_cast<float>(t.Height())},
-                                   {0, 0});
+    image->sprite = engine::Sprite(
+        request->texture,
+        engine::Rect{0, 0, static_cast<float>(t.Width()), static_cast<float>(t.Height())}, {0, 0});
 }

@@ -17,13 +17,14 @@ class Image;
 }
 
 class Utils {
-public:
+  public:
     /// Whole seconds since 1970-01-01 00:00:00 UTC.
     static int32_t GetUnixTime();
     /// "MM:SS"; minutes are not folded into hours (3725 gives "62:05").
     static std::string FormatTime(int time);
     /// Pairs written as {key=value}; text outside braces is ignored.
-    static std::map<std::string, std::string> ParseUmengParam(const std::optional<std::string>& umengStr);
+    static std::map<std::string, std::string> ParseUmengParam(
+        const std::optional<std::string>& umengStr);
     /// The decimal integer in text (sign and surrounding blanks allowed), else defVal.
     static int ParserInt(const std::optional<std::string>& text, int defVal);
     /// Pieces between commas, empty pieces kept; nullopt for missing or empty text.
@@ -62,6 +63,6 @@ public:
         }
     }
 
-private:
+  private:
     static std::vector<std::string>& allInstalledPackages();
 };

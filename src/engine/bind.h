@@ -13,7 +13,7 @@ namespace engine {
 
 /// A member function of T bound to a weak handle of obj.
 template <class T, class R, class C, class... Args>
-    requires std::is_base_of_v<C, T> && std::is_base_of_v<Object, T>
+requires std::is_base_of_v<C, T> && std::is_base_of_v<Object, T>
 auto Bind(T* obj, R (C::*method)(Args...)) {
     return [ref = Ref<T>(obj), method](Args... args) {
         if (T* o = ref.Get()) (o->*method)(std::forward<Args>(args)...);
@@ -22,8 +22,8 @@ auto Bind(T* obj, R (C::*method)(Args...)) {
 
 /// Any callable, run only while obj is alive. Arguments pass through unchanged.
 template <class T, class F>
-    requires std::is_base_of_v<Object, T> && (!std::is_member_function_pointer_v<F>)
-auto Bind(T* obj, F&& fn) {
+requires std::is_base_of_v<Object, T> &&
+    (!std::is_member_function_pointer_v<F>)auto Bind(T* obj, F&& fn) {
     return [ref = Ref<T>(obj), fn = std::forward<F>(fn)](auto&&... args) mutable {
         if (ref.Get()) fn(std::forward<decltype(args)>(args)...);
     };

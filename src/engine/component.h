@@ -14,7 +14,7 @@ class Collider;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject* gameObject() const { return mGameObject; }
@@ -46,7 +46,7 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnApplicationPause(bool) {}
 
-private:
+  private:
     friend class GameObject;
     friend struct World;
     GameObject* mGameObject = nullptr;
@@ -57,7 +57,7 @@ private:
     int mRegistryIndex = -1;
     uint8_t mSkips = 0;
 
-public:
+  public:
     static constexpr uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2, kSkipFixedUpdate = 4;
     bool Skips(uint8_t hook) const { return (mSkips & hook) != 0; }
 };

@@ -167,9 +167,14 @@ void Resume(WaitKind phase) {
             case WaitKind::Seconds:
                 due = phase == WaitKind::NextFrame && Time::time >= e.resumeAt - 1e-9;
                 break;
-            case WaitKind::EndOfFrame: due = phase == WaitKind::EndOfFrame; break;
-            case WaitKind::FixedStep: due = phase == WaitKind::FixedStep; break;
-            case WaitKind::Woken: break;  // only Wake resumes it
+            case WaitKind::EndOfFrame:
+                due = phase == WaitKind::EndOfFrame;
+                break;
+            case WaitKind::FixedStep:
+                due = phase == WaitKind::FixedStep;
+                break;
+            case WaitKind::Woken:
+                break;  // only Wake resumes it
         }
         if (due && Step(e)) e.stopped = true;
     }

@@ -13,7 +13,7 @@ class Component;
 using CoroutineId = uint64_t;
 
 class Task {
-public:
+  public:
     struct promise_type {
         std::coroutine_handle<> continuation;  // the sequence awaiting this one, if nested
 
@@ -56,7 +56,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     std::coroutine_handle<promise_type> mHandle;
 };
 

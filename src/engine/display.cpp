@@ -19,7 +19,7 @@ bool Display::SavePng(const std::string& path) {
 namespace {
 
 class HeadlessDisplay final : public Display {
-public:
+  public:
     explicit HeadlessDisplay(SDL_Surface* surface) : mSurface(surface) {}
     ~HeadlessDisplay() override {
         mRenderer.reset();
@@ -42,12 +42,12 @@ public:
     }
     bool IsHeadless() const override { return true; }
 
-private:
+  private:
     SDL_Surface* mSurface;
 };
 
 class WindowDisplay final : public Display {
-public:
+  public:
     ~WindowDisplay() override {
         mRenderer.reset();
         if (mWindow) SDL_DestroyWindow(mWindow);
@@ -85,7 +85,7 @@ public:
     void Restore() override { SDL_RestoreWindow(mWindow); }
     bool IsHeadless() const override { return false; }
 
-private:
+  private:
     void UpdateScreenSize() {
         SDL_GetRendererOutputSize(mRenderer->Sdl(), &Screen::width, &Screen::height);
     }
@@ -100,7 +100,9 @@ private:
 
     void Handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: Engine::RequestQuit(); break;
+            case SDL_QUIT:
+                Engine::RequestQuit();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 // Touches also arrive as mice; the finger events below handle those.
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -116,7 +118,9 @@ private:
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: HandleFinger(e.tfinger, e.type); break;
+            case SDL_FINGERUP:
+                HandleFinger(e.tfinger, e.type);
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat &&
                     (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
@@ -124,10 +128,17 @@ private:
                 else if (!e.key.repeat && e.key.keysym.sym == SDLK_F9)
                     Input::QueueKey(Key::F9);
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: Engine::SetAppPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: Engine::SetAppPaused(false); break;
-            case SDL_WINDOWEVENT: HandleWindow(e.window); break;
-            default: break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Engine::SetAppPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Engine::SetAppPaused(false);
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindow(e.window);
+                break;
+            default:
+                break;
         }
     }
 
@@ -152,12 +163,16 @@ private:
 
     void HandleWindow(const SDL_WindowEvent& w) {
         switch (w.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                UpdateScreenSize();
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 mMinimized = true;
                 Engine::SetAppPaused(true);
                 break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: Engine::SetAppPaused(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                Engine::SetAppPaused(true);
+                break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
                 mMinimized = false;
@@ -166,7 +181,8 @@ private:
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 if (!mMinimized) Engine::SetAppPaused(false);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 

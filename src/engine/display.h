@@ -9,7 +9,7 @@ namespace engine {
 class Renderer;
 
 class Display {
-public:
+  public:
     /// A resizable window with the canvas letterboxed into it. Sets Screen's size. Null (and a
     /// log line) when no window can be made.
     static std::unique_ptr<Display> CreateWindow(const std::string& title, int width = 450,
@@ -36,7 +36,7 @@ public:
 
     Renderer& GetRenderer() { return *mRenderer; }
 
-protected:
+  protected:
     std::unique_ptr<Renderer> mRenderer;
     bool mMinimized = false;
 };

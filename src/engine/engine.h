@@ -8,7 +8,7 @@
 namespace engine {
 
 class Engine {
-public:
+  public:
     /// Advances the game clock by dt seconds and runs one frame.
     static void Frame(float dt);
 

@@ -10,9 +10,9 @@ namespace engine {
 namespace {
 
 std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* o, Scene* scene) {
-    return o->Parent() ? const_cast<std::vector<std::unique_ptr<GameObject>>&>(
-                             o->Parent()->Children())
-                       : const_cast<std::vector<std::unique_ptr<GameObject>>&>(scene->Roots());
+    return o->Parent()
+               ? const_cast<std::vector<std::unique_ptr<GameObject>>&>(o->Parent()->Children())
+               : const_cast<std::vector<std::unique_ptr<GameObject>>&>(scene->Roots());
 }
 
 std::unique_ptr<GameObject> Detach(GameObject* o, Scene* scene) {
@@ -152,9 +152,7 @@ GameObject* GameObject::Find(std::string_view path) const {
     return nullptr;
 }
 
-std::string GameObject::Path() const {
-    return mParent ? mParent->Path() + "/" + mName : mName;
-}
+std::string GameObject::Path() const { return mParent ? mParent->Path() + "/" + mName : mName; }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();

@@ -14,7 +14,7 @@ namespace engine {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     /// Creates an object under parent, or as a root of the active scene when parent is null.
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     ~GameObject() override;
@@ -77,7 +77,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
 
-private:
+  private:
     friend struct World;
     friend class Scene;
     friend class SceneManager;

@@ -10,7 +10,7 @@ namespace engine {
 
 /// Base of everything the renderer draws. Drawn in tree order when active and enabled.
 class Graphic : public Component {
-public:
+  public:
     /// Tint: multiplies the picture's colours, alpha included.
     Color color{1, 1, 1, 1};
     /// Whether pointer events may stop at this graphic.
@@ -18,7 +18,7 @@ public:
 
     virtual void Draw(Renderer& renderer) = 0;
 
-protected:
+  protected:
     /// A rect in the object's local space as world corners.
     Quad WorldQuad(Rect local) const;
     /// Drawn at its own size (no scale in its chain), so the renderer may keep a copy of it.
@@ -27,7 +27,7 @@ protected:
 
 /// A UI picture filling its rect transform: a sprite, or a plain colour (optionally rounded).
 class Image : public Graphic {
-public:
+  public:
     /// Empty: a plain colour.
     Sprite sprite;
     /// Fit the sprite inside the rect, centred, instead of stretching it.
@@ -41,7 +41,7 @@ public:
 
 /// A sprite centred on the object's position (at the sprite's pivot), size in canvas units.
 class SpriteRenderer : public Graphic {
-public:
+  public:
     /// Empty: a plain colour square.
     Sprite sprite;
     Vec2 size{100, 100};

@@ -21,7 +21,7 @@ struct Touch {
 enum class Key { Back, F9 };
 
 class Input {
-public:
+  public:
     static int TouchCount();
     static Touch GetTouch(int index);
     static bool GetMouseButton(int button);
@@ -40,7 +40,8 @@ public:
     static void BeginFrame();
     static void Reset();
     /// Sees every back-key press first; returning true keeps it from GetKeyDown this frame. The
-    /// emulated device's own screens take the back key this way. Other keys bypass it. Survives Reset.
+    /// emulated device's own screens take the back key this way. Other keys bypass it. Survives
+    /// Reset.
     static void SetKeyHandler(std::function<bool(Key)> handler);
 };
 

@@ -132,9 +132,12 @@ inline bool TooDeep(std::string_view text) {
     bool inString = false, escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -162,7 +165,8 @@ std::string ToJsonText(const T& value) {
 template <class T>
 bool FromJsonText(std::string_view text, T& out, std::string* error = nullptr) {
     if (record_detail::TooDeep(text)) {
-        if (error) *error = "nested deeper than " + std::to_string(record_detail::kMaxDepth) + " levels";
+        if (error)
+            *error = "nested deeper than " + std::to_string(record_detail::kMaxDepth) + " levels";
         return false;
     }
     try {
@@ -186,7 +190,8 @@ bool FromJsonTextByMember(std::string_view text, T& out, std::vector<std::string
                           std::string* error = nullptr) {
     if (error) error->clear();
     if (record_detail::TooDeep(text)) {
-        if (error) *error = "nested deeper than " + std::to_string(record_detail::kMaxDepth) + " levels";
+        if (error)
+            *error = "nested deeper than " + std::to_string(record_detail::kMaxDepth) + " levels";
         return false;
     }
     try {

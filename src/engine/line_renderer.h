@@ -7,7 +7,7 @@
 namespace engine {
 
 class LineRenderer : public Graphic {
-public:
+  public:
     /// Canvas units: world positions, or the object's local space when useWorldSpace is off.
     std::vector<Vec2> positions;
     bool useWorldSpace = true;

@@ -23,9 +23,12 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "INFO";
-        case LogLevel::Warning: return "WARN";
-        case LogLevel::Error: return "ERROR";
+        case LogLevel::Info:
+            return "INFO";
+        case LogLevel::Warning:
+            return "WARN";
+        case LogLevel::Error:
+            return "ERROR";
     }
     return "INFO";
 }
@@ -41,7 +44,8 @@ void Write(LogLevel level, std::string_view text) {
         std::lock_guard lock(s.mutex);
         const char* name = LevelName(level);
         const int len = static_cast<int>(text.size());
-        if (s.toStderr && level >= s.stderrLevel) std::fprintf(stderr, "%s %.*s\n", name, len, text.data());
+        if (s.toStderr && level >= s.stderrLevel)
+            std::fprintf(stderr, "%s %.*s\n", name, len, text.data());
         for (std::FILE* f : s.files) {
             std::fprintf(f, "%s %.*s\n", name, len, text.data());
             std::fflush(f);

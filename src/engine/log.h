@@ -1,5 +1,6 @@
 #pragma once
-// The debug log: plain text lines at three levels, to stderr, to files, and to sinks that tests read.
+// The debug log: plain text lines at three levels, to stderr, to files, and to sinks that tests
+// read.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ void RemoveSink(int id);
 
 /// Collects every log line while it lives; for tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -41,7 +42,7 @@ public:
     const std::vector<std::pair<LogLevel, std::string>>& Lines() const { return mLines; }
     void Clear() { mLines.clear(); }
 
-private:
+  private:
     int mId;
     std::vector<std::pair<LogLevel, std::string>> mLines;
 };

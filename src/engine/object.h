@@ -14,7 +14,7 @@ struct Handle {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -22,7 +22,7 @@ public:
 
     Handle GetHandle() const { return mHandle; }
 
-private:
+  private:
     Handle mHandle;
 };
 
@@ -36,7 +36,7 @@ int LiveCount();
 /// Weak handle to an object of type T.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : mHandle(object ? object->GetHandle() : Handle{}) {}
@@ -52,7 +52,7 @@ public:
     Handle GetHandle() const { return mHandle; }
     void Reset() { mHandle = {}; }
 
-private:
+  private:
     Handle mHandle;
 };
 

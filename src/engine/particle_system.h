@@ -8,7 +8,7 @@
 namespace engine {
 
 class ParticleSystem : public Graphic {
-public:
+  public:
     int count = 12;
     /// Seconds.
     float lifetime = 0.6f;
@@ -43,7 +43,7 @@ public:
     void Update() override;
     void Draw(Renderer& renderer) override;
 
-private:
+  private:
     struct Particle {
         Vec2 position, velocity;
         float age = 0, lifetime = 1;

@@ -47,8 +47,9 @@ class StatementUse {
 
 bool HasTable(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
-    bool found = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
-                                    -1, &stmt, nullptr) == SQLITE_OK &&
+    bool found = sqlite3_prepare_v2(
+                     db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                     &stmt, nullptr) == SQLITE_OK &&
                  sqlite3_step(stmt) == SQLITE_ROW;
     sqlite3_finalize(stmt);
     return found;

@@ -196,7 +196,8 @@ void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, C
     SDL_SetTextureAlphaMod(t, c.a);
     if (upright) {
         // SDL's filtered software stretch makes two temporary surfaces per copy.
-        const bool fast = mSoftware && !still && texture.Smooth() && (int(dst.w) != src.w || int(dst.h) != src.h);
+        const bool fast =
+            mSoftware && !still && texture.Smooth() && (int(dst.w) != src.w || int(dst.h) != src.h);
         if (fast) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         SDL_RenderCopyF(mSdl, t, &src, &dst);
         if (fast) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -230,7 +231,8 @@ void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, C
 }
 
 void Renderer::DrawNineSlice(Texture& texture, Rect texels, float borderTexels, const Quad& corners,
-                             Vec2 size, float borderUnits, Color tint, bool solidMiddle, bool still) {
+                             Vec2 size, float borderUnits, Color tint, bool solidMiddle,
+                             bool still) {
     if (size.x <= 0 || size.y <= 0) return;
     float bt = std::min({borderTexels, texels.w / 2, texels.h / 2});
     float bu = std::min({borderUnits, size.x / 2, size.y / 2});

@@ -29,7 +29,7 @@ struct PixelBuffer {
 };
 
 class Renderer {
-public:
+  public:
     /// Takes ownership of the SDL renderer.
     explicit Renderer(SDL_Renderer* sdl);
     ~Renderer();
@@ -61,8 +61,8 @@ public:
     /// A nine-slice: corners of border texels keep their size (borderUnits, in the quad's
     /// local units, for a quad of localSize) while the edges and middle stretch.
     void DrawNineSlice(Texture& texture, Rect texels, float borderTexels, const Quad& corners,
-                       Vec2 localSize, float borderUnits, Color tint,
-                       bool solidMiddle = false, bool still = true);
+                       Vec2 localSize, float borderUnits, Color tint, bool solidMiddle = false,
+                       bool still = true);
     void FillQuad(const Quad& corners, Color color);
 
     /// Output pixels per canvas unit (the letterbox scale).
@@ -73,7 +73,7 @@ public:
     int DrawCalls() const { return mDrawCalls; }
     SDL_Renderer* Sdl() const { return mSdl; }
 
-private:
+  private:
     void BeginFrame();
     void SetBlend(bool blend);
     void DrawTree(GameObject& object);

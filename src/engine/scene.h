@@ -13,7 +13,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : mName(std::move(name)) {}
     ~Scene();
     const std::string& Name() const { return mName; }
@@ -21,7 +21,7 @@ public:
     /// A root by name, or a "Root/Child" path.
     GameObject* Find(std::string_view path) const;
 
-private:
+  private:
     friend class GameObject;
     friend struct World;
     friend class SceneManager;
@@ -37,7 +37,7 @@ struct AsyncOperation {
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
     using LoadStep = std::function<void()>;
 

@@ -12,7 +12,9 @@ uint32_t Le32(std::string_view b, size_t at) {
     return v;
 }
 
-uint16_t Le16(std::string_view b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+uint16_t Le16(std::string_view b, size_t at) {
+    return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
 
 // The last page's granule position is the sample count; the rate sits in the id header.
 std::optional<double> OggVorbis(std::string_view b) {

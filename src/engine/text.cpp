@@ -100,14 +100,26 @@ void Text::Draw(Renderer& renderer) {
     unitsPerTexel = fontSize / cache->pixelSize;
     Rect box{0, 0, t.Width() * unitsPerTexel, t.Height() * unitsPerTexel};
     switch (horizontalAlign) {
-        case HorizontalAlign::Left: box.x = r.x; break;
-        case HorizontalAlign::Center: box.x = r.x + (r.w - box.w) / 2; break;
-        case HorizontalAlign::Right: box.x = r.x + r.w - box.w; break;
+        case HorizontalAlign::Left:
+            box.x = r.x;
+            break;
+        case HorizontalAlign::Center:
+            box.x = r.x + (r.w - box.w) / 2;
+            break;
+        case HorizontalAlign::Right:
+            box.x = r.x + r.w - box.w;
+            break;
     }
     switch (verticalAlign) {
-        case VerticalAlign::Top: box.y = r.y + r.h - box.h; break;
-        case VerticalAlign::Middle: box.y = r.y + (r.h - box.h) / 2; break;
-        case VerticalAlign::Bottom: box.y = r.y; break;
+        case VerticalAlign::Top:
+            box.y = r.y + r.h - box.h;
+            break;
+        case VerticalAlign::Middle:
+            box.y = r.y + (r.h - box.h) / 2;
+            break;
+        case VerticalAlign::Bottom:
+            box.y = r.y;
+            break;
     }
     renderer.DrawTexture(t, {0, 0, float(t.Width()), float(t.Height())}, WorldQuad(box),
                          {1, 1, 1, color.a}, cache->pixelSize == pixelSize);
@@ -134,7 +146,8 @@ const Text::Rendered* Text::Find(int pixelSize, int wrapPixels) {
         if (matches(r) && r.pixelSize == pixelSize && r.wrapPixels == wrapPixels) return &r;
     if (moving)
         for (const Rendered& r : mCache)
-            if (matches(r) && r.pixelSize > pixelSize && r.pixelSize <= pixelSize * kRoom) return &r;
+            if (matches(r) && r.pixelSize > pixelSize && r.pixelSize <= pixelSize * kRoom)
+                return &r;
 
     // A new string goes to the first slot; another size of it to the second, with room to
     // grow while it moves.
@@ -148,13 +161,15 @@ const Text::Rendered* Text::Find(int pixelSize, int wrapPixels) {
     }
     TTF_Font* font = GetFont(bold, size);
     if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, horizontalAlign == HorizontalAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                  : horizontalAlign == HorizontalAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                              : TTF_WRAPPED_ALIGN_CENTER);
+    TTF_SetFontWrappedAlign(font, horizontalAlign == HorizontalAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+                                  : horizontalAlign == HorizontalAlign::Right
+                                      ? TTF_WRAPPED_ALIGN_RIGHT
+                                      : TTF_WRAPPED_ALIGN_CENTER);
     // Glyphs in the text's colour, so drawing needs no tint: software copies it untouched.
     const uint32_t rgb = Rgb();
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
-        font, text.c_str(), {Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255}, Uint32(wrapPixels));
+        font, text.c_str(), {Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255},
+        Uint32(wrapPixels));
     if (!s) {
         Log::Warning(std::string("Text: cannot render: ") + TTF_GetError());
         mCache[slot] = {};

@@ -14,7 +14,7 @@ enum class HorizontalAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
 
 class Text : public Graphic {
-public:
+  public:
     /// UTF-8; '\n' starts a new line.
     std::string text;
     /// Em size in canvas units, before the object's scale; a line is about 1.16 of it.
@@ -29,7 +29,7 @@ public:
     /// Width and height of the text in canvas units, as laid out at scale 1.
     Vec2 PreferredSize() const;
 
-private:
+  private:
     struct Rendered {
         std::string text;
         int pixelSize = 0;

@@ -168,7 +168,8 @@ SDL_Texture* Texture::Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w
             v.lastUse = ++clock;
             return v.texture;
         }
-    SDL_Surface* region = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* region =
+        SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* made = nullptr;
     if (region && out) {
@@ -188,17 +189,19 @@ SDL_Texture* Texture::Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w
         if (ok && key != 0xffffff) {
             // Multiplies as SDL's colour mod does: (c * m) / 255.
             for (int y = 0; y < h; ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                                        y * out->pitch);
                 for (int x = 0; x < w; ++x) {
                     uint32_t p = row[x];
-                    uint32_t r = ((p >> 16) & 0xff) * tint.r / 255, g = ((p >> 8) & 0xff) * tint.g / 255,
-                             b = (p & 0xff) * tint.b / 255;
+                    uint32_t r = ((p >> 16) & 0xff) * tint.r / 255,
+                             g = ((p >> 8) & 0xff) * tint.g / 255, b = (p & 0xff) * tint.b / 255;
                     row[x] = (p & 0xff000000u) | r << 16 | g << 8 | b;
                 }
             }
         }
         if (ok) made = MakeTexture(renderer, out);
-        if (made) SDL_SetTextureBlendMode(made, Opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (made)
+            SDL_SetTextureBlendMode(made, Opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     SDL_FreeSurface(region);
     SDL_FreeSurface(out);
@@ -209,8 +212,9 @@ SDL_Texture* Texture::Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w
         return stale;
     });
     if (mVariants.size() >= kMaxVariants) {
-        auto oldest = std::min_element(mVariants.begin(), mVariants.end(),
-                                       [](const VariantCopy& a, const VariantCopy& b) { return a.lastUse < b.lastUse; });
+        auto oldest = std::min_element(
+            mVariants.begin(), mVariants.end(),
+            [](const VariantCopy& a, const VariantCopy& b) { return a.lastUse < b.lastUse; });
         SDL_DestroyTexture(oldest->texture);
         mVariants.erase(oldest);
     }
@@ -222,7 +226,8 @@ void Texture::ForgetRenderer(SDL_Renderer* renderer) {
     // SDL_DestroyRenderer frees the renderer's textures itself; just drop the pointers.
     for (Texture* t = sFirst; t; t = t->mNext) {
         std::erase_if(t->mUploads, [renderer](const GpuCopy& u) { return u.renderer == renderer; });
-        std::erase_if(t->mVariants, [renderer](const VariantCopy& v) { return v.renderer == renderer; });
+        std::erase_if(t->mVariants,
+                      [renderer](const VariantCopy& v) { return v.renderer == renderer; });
     }
 }
 

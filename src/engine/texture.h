@@ -22,7 +22,7 @@ struct SDL_Color;
 namespace engine {
 
 class Texture {
-public:
+  public:
     using PixelFn = std::function<Color(int x, int y)>;
 
     /// A w x h texture whose texel (x, y) is pixel(x, y), y up. Colours are straight alpha.
@@ -62,7 +62,7 @@ public:
     /// Drops every upload made for a renderer that is going away. Engine-internal.
     static void ForgetRenderer(SDL_Renderer* renderer);
 
-private:
+  private:
     explicit Texture(SDL_Surface* rgbaSurface);
     struct GpuCopy {
         SDL_Renderer* renderer;
@@ -137,7 +137,7 @@ Paint Radial(Vec2 centre, float radius, Color inner, Color outer);
 
 /// Draws pictures in code: shapes are composited over each other with anti-aliased edges.
 class Canvas {
-public:
+  public:
     Canvas(int w, int h);
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
@@ -164,7 +164,7 @@ public:
     Color GetPixel(int x, int y) const;
     std::shared_ptr<Texture> ToTexture() const;
 
-private:
+  private:
     void Blend(int x, int y, Color c, float coverage);
     int mWidth, mHeight;
     std::vector<Color> mPixels;  // premultiplied, row 0 at the bottom

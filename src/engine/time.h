@@ -5,8 +5,8 @@
 namespace engine {
 
 struct Time {
-    static inline double time = 0;            // game seconds since start
-    static inline float deltaTime = 0;        // seconds of the current frame (fixed step inside it)
+    static inline double time = 0;      // game seconds since start
+    static inline float deltaTime = 0;  // seconds of the current frame (fixed step inside it)
     static inline int64_t frameCount = 0;
     static inline float fixedDeltaTime = 1.f / 120.f;
     static inline double realtimeSinceStartup = 0;

@@ -8,7 +8,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : mOwner(owner) {}
 
     // Local values, relative to the parent's pivot.
@@ -44,7 +44,7 @@ public:
 
     GameObject* Owner() const { return mOwner; }
 
-private:
+  private:
     Vec2 AnchorReference() const;
     GameObject* mOwner;
 };

@@ -17,9 +17,12 @@ namespace {
 
 Vec2 Pick(Axes axes, Vec2 current, Vec2 value) {
     switch (axes) {
-        case Axes::X: return {value.x, current.y};
-        case Axes::Y: return {current.x, value.y};
-        case Axes::XY: break;
+        case Axes::X:
+            return {value.x, current.y};
+        case Axes::Y:
+            return {current.x, value.y};
+        case Axes::XY:
+            break;
     }
     return value;
 }
@@ -27,14 +30,18 @@ Vec2 Pick(Axes axes, Vec2 current, Vec2 value) {
 void Write(GameObject* target, TweenProperty property, Axes axes, Vec2 value) {
     Transform& t = target->GetTransform();
     switch (property) {
-        case TweenProperty::Position: t.SetPosition(Pick(axes, t.Position(), value)); break;
+        case TweenProperty::Position:
+            t.SetPosition(Pick(axes, t.Position(), value));
+            break;
         case TweenProperty::LocalPosition:
             t.localPosition = Pick(axes, t.localPosition, value);
             break;
         case TweenProperty::AnchoredPosition:
             t.SetAnchoredPosition(Pick(axes, t.AnchoredPosition(), value));
             break;
-        case TweenProperty::Scale: t.localScale = Pick(axes, t.localScale, value); break;
+        case TweenProperty::Scale:
+            t.localScale = Pick(axes, t.localScale, value);
+            break;
     }
 }
 
@@ -152,18 +159,22 @@ namespace Tweens {
 Vec2 Read(GameObject* target, TweenProperty property) {
     Transform& t = target->GetTransform();
     switch (property) {
-        case TweenProperty::Position: return t.Position();
-        case TweenProperty::LocalPosition: return t.localPosition;
-        case TweenProperty::AnchoredPosition: return t.AnchoredPosition();
-        case TweenProperty::Scale: return t.localScale;
+        case TweenProperty::Position:
+            return t.Position();
+        case TweenProperty::LocalPosition:
+            return t.localPosition;
+        case TweenProperty::AnchoredPosition:
+            return t.AnchoredPosition();
+        case TweenProperty::Scale:
+            return t.localScale;
     }
     return {};
 }
 
 Tween& To(GameObject* target, TweenProperty property, Axes axes, Vec2 to, float duration) {
     Vec2 from = Read(target, property);
-    auto tween = std::make_unique<Tween>(target, property, axes, from, Pick(axes, from, to),
-                                         duration);
+    auto tween =
+        std::make_unique<Tween>(target, property, axes, from, Pick(axes, from, to), duration);
     Tween& ref = *tween;
     TweenRunner::List().push_back(std::move(tween));
     return ref;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/coroutine.h"
-
 #include "engine/ease.h"
 #include "engine/game_object.h"
 
@@ -22,16 +21,34 @@ enum class TweenProperty { Position, LocalPosition, AnchoredPosition, Scale };
 enum class Axes { XY, X, Y };
 
 class Tween final : public Object {
-public:
-    Tween& SetEase(Ease ease) { mEase = ease; return *this; }
+  public:
+    Tween& SetEase(Ease ease) {
+        mEase = ease;
+        return *this;
+    }
     /// loops < 0 repeats forever; each repetition restarts from the start value.
-    Tween& SetLoops(int loops) { mLoops = loops == 0 ? 1 : loops; return *this; }
-    Tween& OnComplete(std::function<void()> cb) { mOnComplete = std::move(cb); return *this; }
-    Tween& OnRewind(std::function<void()> cb) { mOnRewind = std::move(cb); return *this; }
+    Tween& SetLoops(int loops) {
+        mLoops = loops == 0 ? 1 : loops;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> cb) {
+        mOnComplete = std::move(cb);
+        return *this;
+    }
+    Tween& OnRewind(std::function<void()> cb) {
+        mOnRewind = std::move(cb);
+        return *this;
+    }
     /// A tween that is not auto-killed stays after it ends, ready to play again.
-    Tween& SetAutoKill(bool autoKill) { mAutoKill = autoKill; return *this; }
+    Tween& SetAutoKill(bool autoKill) {
+        mAutoKill = autoKill;
+        return *this;
+    }
     /// Replaces the start value (taken from the target when the tween was made).
-    Tween& From(Vec2 from) { mFrom = from; return *this; }
+    Tween& From(Vec2 from) {
+        mFrom = from;
+        return *this;
+    }
 
     /// Removes the tween; complete = jump to the end value and call the completion first.
     void Kill(bool complete = false);
@@ -56,7 +73,7 @@ public:
     Tween(GameObject* target, TweenProperty property, Axes axes, Vec2 from, Vec2 to,
           float duration);
 
-private:
+  private:
     friend struct TweenRunner;
     friend void Tweens::Update(float dt);
     friend struct TweenAwaiter;
@@ -87,7 +104,8 @@ private:
 struct TweenAwaiter {
     Ref<Tween> tween;
     bool await_ready() const noexcept {
-        return !tween || tween->IsKilled() || (!tween->IsPlaying() && tween->Elapsed() >= tween->Duration());
+        return !tween || tween->IsKilled() ||
+               (!tween->IsPlaying() && tween->Elapsed() >= tween->Duration());
     }
     void await_suspend(std::coroutine_handle<> h) const {
         if (CoroutineId id = Scheduler::Park(h)) tween->mWaiters.push_back(id);

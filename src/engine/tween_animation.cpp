@@ -47,7 +47,9 @@ void TweenAnimation::DORewind() {
     mTween->Pause();
 }
 
-float TweenAnimation::Duration() const { return mTween ? mTween->Duration(true) : duration * loops; }
+float TweenAnimation::Duration() const {
+    return mTween ? mTween->Duration(true) : duration * loops;
+}
 
 bool TweenAnimation::IsPlaying() const { return mTween && mTween->IsPlaying(); }
 

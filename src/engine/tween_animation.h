@@ -10,7 +10,7 @@
 namespace engine {
 
 class TweenAnimation : public Component {
-public:
+  public:
     // Set by the template before Awake.
     TweenProperty property = TweenProperty::Scale;
     Axes axes = Axes::XY;
@@ -36,7 +36,7 @@ public:
     bool IsPlaying() const;
     Tween* GetTween() const { return mTween.Get(); }
 
-private:
+  private:
     void Build();
     Ref<Tween> mTween;
 };

@@ -129,8 +129,8 @@ void World::Sweep() {
             if (!c) continue;
             GameObject* owner = comp->mGameObject;
             auto& list = owner->mComponents;
-            auto it = std::find_if(list.begin(), list.end(),
-                                   [comp](auto& p) { return p.get() == comp; });
+            auto it =
+                std::find_if(list.begin(), list.end(), [comp](auto& p) { return p.get() == comp; });
             if (it != list.end()) list.erase(it);
         }
         auto objs = std::move(w.doomedObjects);

@@ -117,7 +117,8 @@ void Board::BuildFloor(const std::vector<int>& row, bool save) {
                     mFakerList.emplace_back(p);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         bricks.push_back(entry);
     }
@@ -196,8 +197,8 @@ int Board::GetRandomBrickNum() {
     }
     // Fewer than half the reference bricks left in the newest floor: one more brick. A zero
     // reference with bricks left is an infinite ratio (no bump); with none left, a bump.
-    bool enoughLeft = mLastFloorBrickNum == 0 ? b > 0
-                                              : static_cast<float>(b) / mLastFloorBrickNum >= 0.5f;
+    bool enoughLeft =
+        mLastFloorBrickNum == 0 ? b > 0 : static_cast<float>(b) / mLastFloorBrickNum >= 0.5f;
     if (!enoughLeft) {
         ++min;
         ++max;
@@ -211,7 +212,8 @@ std::vector<int> Board::CreateDoubleBricks(const std::vector<int>& row) {
     for (int c = 0; c < static_cast<int>(row.size()); ++c)
         if (row[c] == kBrick) columns.push_back(c);
     if (columns.empty()) return {};
-    if (mCurrentFloorIndex <= 50) return {columns[Utils::GetRandomInt(static_cast<int>(columns.size()))]};
+    if (mCurrentFloorIndex <= 50)
+        return {columns[Utils::GetRandomInt(static_cast<int>(columns.size()))]};
     int k = static_cast<int>(columns.size()) / 2;
     std::vector<int> chosen;
     for (int i = 0; i < k; ++i) {
@@ -233,12 +235,16 @@ engine::Task Board::AdvanceFloor() {
     UpdateSituation();
 }
 
-void Board::MoveToCurrentFloor(int floor) { MoveTween(floor).OnComplete(engine::Bind(this, &Board::UpdateSituation)); }
+void Board::MoveToCurrentFloor(int floor) {
+    MoveTween(floor).OnComplete(engine::Bind(this, &Board::UpdateSituation));
+}
 
 engine::Tween& Board::MoveTween(int floor) {
     SetAllBrickCollider(true);
     float y = transform().AnchoredPosition().y;
-    if (floor == 1) return engine::Tweens::AnchorPosY(gameObject(), y - 100, 0.5f).SetEase(engine::Ease::OutBack);
+    if (floor == 1)
+        return engine::Tweens::AnchorPosY(gameObject(), y - 100, 0.5f)
+            .SetEase(engine::Ease::OutBack);
     return engine::Tweens::AnchorPosY(gameObject(), y - 100.f * floor, 1.f);
 }
 
@@ -302,7 +308,8 @@ void Board::ContinueGame(int rowFrom) {
 }
 
 void Board::RemoveRowBrick(int rowFrom, int rowNum) {
-    for (int r = std::max(rowFrom, 0); r < rowFrom + rowNum && r < static_cast<int>(mBrickList.size()); ++r) {
+    for (int r = std::max(rowFrom, 0);
+         r < rowFrom + rowNum && r < static_cast<int>(mBrickList.size()); ++r) {
         auto row = mBrickList[r];  // BrickDead clears entries as it goes
         for (auto& brick : row)
             if (brick && !brick->gameObject()->IsDestroyed()) brick->BrickDead({});

@@ -18,7 +18,7 @@ enum CellCode { kEmpty = 0, kBrick = 1, kAddBall = 2, kAddCoin = 3, kDoubleLife 
 inline constexpr int kColumns = 7;
 
 class Board : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> mBrickParent;
     engine::Ref<UIGame> mGame;
     int mCurrentFloorIndex = -1;
@@ -61,7 +61,7 @@ public:
     bool showDoubleLifeGuide();
     bool showFakerGuide();
 
-private:
+  private:
     std::vector<int> CreateDoubleBricks(const std::vector<int>& row);
     /// Creates the row's objects and appends it; save = false leaves the saving to the caller.
     void BuildFloor(const std::vector<int>& row, bool save);

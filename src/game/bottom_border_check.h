@@ -7,6 +7,6 @@ class Collider;
 }
 
 class BottomBorderCheck : public engine::Component {
-public:
+  public:
     void OnTriggerEnter(engine::Collider& other) override;
 };

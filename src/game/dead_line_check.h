@@ -8,6 +8,6 @@ class Collider;
 }
 
 class DeadLineCheck : public engine::Component {
-public:
+  public:
     void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -3,7 +3,7 @@
 #include "core/singleton.h"
 
 class LayerManager : public Singleton<LayerManager> {
-public:
+  public:
     int LayerUI = 5;
     int LayerBall = 8;
     int LayerBrick = 9;

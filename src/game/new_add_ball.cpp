@@ -17,6 +17,7 @@ void NewAddBall::AddBallHit() {
 
 void NewAddBall::AddBallDead() {
     if (gameObject()->IsDestroyed()) return;
-    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowAddBallBreakEffect(transform().Position());
+    if (UIControl* root = UIControl::gUIControl.Get())
+        root->ShowAddBallBreakEffect(transform().Position());
     RemoveFromBoard();
 }

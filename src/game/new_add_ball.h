@@ -3,7 +3,7 @@
 #include "game/pickup.h"
 
 class NewAddBall : public PickUp {
-public:
+  public:
     static NewAddBall* Create() { return engine::Instantiate<NewAddBall>("Prefabs/NewAddBall"); }
     void OnTriggerEnter(engine::Collider& other) override;
     void AddBallHit();

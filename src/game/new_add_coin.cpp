@@ -19,6 +19,7 @@ void NewAddCoin::AddCoinHit() {
 
 void NewAddCoin::AddCoinDead() {
     if (gameObject()->IsDestroyed()) return;
-    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowAddCoinBreakEffect(transform().Position());
+    if (UIControl* root = UIControl::gUIControl.Get())
+        root->ShowAddCoinBreakEffect(transform().Position());
     RemoveFromBoard();
 }

@@ -3,7 +3,7 @@
 #include "game/pickup.h"
 
 class NewAddCoin : public PickUp {
-public:
+  public:
     static NewAddCoin* Create() { return engine::Instantiate<NewAddCoin>("Prefabs/NewAddCoin"); }
     void OnTriggerEnter(engine::Collider& other) override;
     void AddCoinHit();

@@ -35,7 +35,9 @@ void NewBall::InitForFaker(engine::GameObject* parent, engine::Vec2 scale, engin
     SetLook(mFakerSprit);
 }
 
-engine::Vec2 NewBall::Velocity() const { return mRigibody ? mRigibody->velocity() : engine::Vec2{}; }
+engine::Vec2 NewBall::Velocity() const {
+    return mRigibody ? mRigibody->velocity() : engine::Vec2{};
+}
 
 void NewBall::SetVelocity(engine::Vec2 v) {
     if (!mRigibody) return;

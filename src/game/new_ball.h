@@ -11,7 +11,7 @@ class Rigidbody2D;
 }
 
 class NewBall : public engine::Component {
-public:
+  public:
     static NewBall* Creat();
 
     // Set by the template.
@@ -44,7 +44,7 @@ public:
 
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-private:
+  private:
     void SetLook(const engine::Sprite& sprite);
     bool mIsDoubleLife = false;
     bool mIsFaker = false;

@@ -18,10 +18,10 @@ using engine::Color;
 NewBrick* NewBrick::Create() { return engine::Instantiate<NewBrick>("Prefabs/NewBrick"); }
 
 void NewBrick::Awake() {
-    mColorsList = {Color::Rgb255(60, 100, 230),  Color::Rgb255(40, 160, 210),
-                   Color::Rgb255(0, 180, 180),   Color::Rgb255(40, 180, 140),
-                   Color::Rgb255(60, 100, 230),  Color::Rgb255(40, 160, 210),
-                   Color::Rgb255(0, 180, 180),   Color::Rgb255(240, 180, 30)};
+    mColorsList = {Color::Rgb255(60, 100, 230), Color::Rgb255(40, 160, 210),
+                   Color::Rgb255(0, 180, 180),  Color::Rgb255(40, 180, 140),
+                   Color::Rgb255(60, 100, 230), Color::Rgb255(40, 160, 210),
+                   Color::Rgb255(0, 180, 180),  Color::Rgb255(240, 180, 30)};
     mDoubleColorsList = {Color::Rgb255(230, 60, 100), Color::Rgb255(210, 50, 230),
                          Color::Rgb255(240, 120, 30), Color::Rgb255(160, 50, 230)};
 }
@@ -74,14 +74,15 @@ void NewBrick::BrickHit() {
 void NewBrick::BrickDead(Callback<> checkPoint) {
     UIControl* root = UIControl::gUIControl.Get();
     if (root) root->ShowBrickBreakEffect(transform().Position(), FaceColor());
-    if (root && root->uiGame && root->uiGame->mBoard) root->uiGame->mBoard->RemoveBrickItem(mRow, mColumn);
+    if (root && root->uiGame && root->uiGame->mBoard)
+        root->uiGame->mBoard->RemoveBrickItem(mRow, mColumn);
     Invoke(checkPoint);
     engine::Destroy(gameObject());
 }
 
 void NewBrick::UpdateWarningState(int currentFloor) {
-    engine::Log::Info("currentFloor = " + std::to_string(currentFloor) + "__mRow = " +
-                      std::to_string(mRow + 1));
+    engine::Log::Info("currentFloor = " + std::to_string(currentFloor) +
+                      "__mRow = " + std::to_string(mRow + 1));
     if (currentFloor - mRow != 7) return;
     if (mWarning) mWarning->SetActive(true);
     if (!mRankText) return;

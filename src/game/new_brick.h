@@ -13,7 +13,7 @@ class Collider;
 }
 
 class NewBrick : public engine::Component {
-public:
+  public:
     static NewBrick* Create();
 
     // Set by the template.

@@ -5,7 +5,7 @@
 #include "game/pickup.h"
 
 class NewDoubleLife : public PickUp {
-public:
+  public:
     static NewDoubleLife* Create() {
         return engine::Instantiate<NewDoubleLife>("Prefabs/NewDoubleLife");
     }

@@ -5,7 +5,7 @@
 #include "game/pickup.h"
 
 class NewFaker : public PickUp {
-public:
+  public:
     static NewFaker* Create() { return engine::Instantiate<NewFaker>("Prefabs/NewFaker"); }
     Callback<> mUpdate;
 

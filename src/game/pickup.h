@@ -16,7 +16,7 @@ class Collider;
 void PlaceInCell(engine::Component& item, engine::GameObject* parent, int row, int column);
 
 class PickUp : public engine::Component {
-public:
+  public:
     int mRow = 0;
     int mColumn = 0;
     engine::Ref<UIGame> mGame;  // handed in by the board that creates the pick-up
@@ -24,7 +24,7 @@ public:
     /// Places the pick-up in its cell of the board.
     void Init(engine::GameObject* parent, int row, int column);
 
-protected:
+  protected:
     Board* GameBoard() const;
     /// The ball behind a collider entering the trigger, or null for any other layer.
     static NewBall* BallOf(engine::Collider& other);

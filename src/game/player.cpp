@@ -87,10 +87,12 @@ void Player::LandStrays() {
     for (auto& ball : strays) {
         if (!ball || !ball->gameObject()->ActiveSelf()) continue;
         Vec2 p = ball->transform().Position() - origin;
-        if (p.x >= mFieldMin.x && p.x <= mFieldMax.x && p.y >= mFieldMin.y && p.y <= mFieldMax.y) continue;
+        if (p.x >= mFieldMin.x && p.x <= mFieldMax.x && p.y >= mFieldMin.y && p.y <= mFieldMax.y)
+            continue;
         engine::Log::Warning("Player: a ball left the field at (" + std::to_string(p.x) + ", " +
                              std::to_string(p.y) + "); landed at the bottom line");
-        ball->transform().SetPosition(origin + Vec2{std::clamp(p.x, mFieldMin.x, mFieldMax.x), p.y});
+        ball->transform().SetPosition(origin +
+                                      Vec2{std::clamp(p.x, mFieldMin.x, mFieldMax.x), p.y});
         ball->LandNow();
     }
 }
@@ -121,7 +123,8 @@ void Player::Shoot(float angle) {
     for (int i = 0; i < n; ++i) {
         NewBall* ball = WidgetPool::Instance()->PopBall();
         if (!ball) break;
-        ball->InitForNormal(mGun.Get(), {1, 1}, GetBalllVelocity(angle), engine::Bind(this, &Player::GoNextFloor));
+        ball->InitForNormal(mGun.Get(), {1, 1}, GetBalllVelocity(angle),
+                            engine::Bind(this, &Player::GoNextFloor));
         mBalls.emplace_back(ball);
         ball->gameObject()->SetActive(false);
     }
@@ -171,7 +174,8 @@ void Player::GoNextFloor(NewBall* ball) {
     Ref<NewBall> anchor = mRecycleBalls.front();
     float x = anchor ? anchor->transform().Position().x : ball->transform().Position().x;
     engine::Tweens::MoveX(ball->gameObject(), x, 0.5f)
-        .OnComplete(engine::Bind(this, [this, b = Ref<NewBall>(ball), anchor, x] { SlideEnded(b, anchor, x); }));
+        .OnComplete(engine::Bind(
+            this, [this, b = Ref<NewBall>(ball), anchor, x] { SlideEnded(b, anchor, x); }));
 }
 
 void Player::SlideEnded(Ref<NewBall> ball, Ref<NewBall> anchor, float anchorX) {
@@ -215,7 +219,8 @@ void Player::CreateFakerBall(NewBall* ball) {
     ball->SetVelocity(GetNewBalllVelocity(a + 45));
     NewBall* clone = WidgetPool::Instance()->PopBall();
     if (!clone) return;
-    clone->InitForFaker(mGun.Get(), {1, 1}, GetNewBalllVelocity(a - 45), engine::Bind(this, &Player::GoNextFloor));
+    clone->InitForFaker(mGun.Get(), {1, 1}, GetNewBalllVelocity(a - 45),
+                        engine::Bind(this, &Player::GoNextFloor));
     clone->transform().SetPosition(ball->transform().Position());
     clone->Shoot();
     mShootedBalls.emplace_back(clone);

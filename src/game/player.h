@@ -14,7 +14,7 @@ class NewBall;
 class UIGame;
 
 class Player : public engine::Component {
-public:
+  public:
     // Set by the scene.
     engine::Ref<engine::GameObject> mGun;
     engine::Ref<engine::GameObject> mBall;
@@ -56,7 +56,7 @@ public:
     /// Whether the launcher takes a drag now: the last volley has fully ended, not paused.
     bool CanAim() const { return mTurn == Turn::Aiming && !mPause; }
 
-private:
+  private:
     enum class Turn { Aiming, Volley, Ending };
 
     engine::Task DoShootBalls();

@@ -73,6 +73,12 @@ engine::GameObject* WidgetPool::PopEffect(std::vector<engine::Ref<engine::GameOb
     return effect;
 }
 
-engine::GameObject* WidgetPool::PopBrickBreakEffect() { return PopEffect(brickBreakEffects, kBrickEffect); }
-engine::GameObject* WidgetPool::PopAddBallBreakEffect() { return PopEffect(addBallBreakEffects, kAddBallEffect); }
-engine::GameObject* WidgetPool::PopAddCoinBreakEffect() { return PopEffect(addCoinBreakEffects, kAddCoinEffect); }
+engine::GameObject* WidgetPool::PopBrickBreakEffect() {
+    return PopEffect(brickBreakEffects, kBrickEffect);
+}
+engine::GameObject* WidgetPool::PopAddBallBreakEffect() {
+    return PopEffect(addBallBreakEffects, kAddBallEffect);
+}
+engine::GameObject* WidgetPool::PopAddCoinBreakEffect() {
+    return PopEffect(addCoinBreakEffects, kAddCoinEffect);
+}

@@ -9,7 +9,7 @@
 class NewBall;
 
 class WidgetPool : public Singleton<WidgetPool> {
-public:
+  public:
     std::vector<engine::Ref<NewBall>> balls;
     std::vector<engine::Ref<engine::GameObject>> brickBreakEffects;
     std::vector<engine::Ref<engine::GameObject>> addBallBreakEffects;
@@ -23,7 +23,7 @@ public:
     engine::GameObject* PopAddBallBreakEffect();
     engine::GameObject* PopAddCoinBreakEffect();
 
-private:
+  private:
     engine::GameObject* PopEffect(std::vector<engine::Ref<engine::GameObject>>& list,
                                   const std::string& path);
 };

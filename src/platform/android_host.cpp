@@ -54,9 +54,9 @@ JavaRef MakePackageManager(const std::string& deviceDir) {
 
 }  // namespace
 
-std::unique_ptr<AndroidHost> AndroidHost::CreateEmulatedDevice(const std::string& dataDir,
-                                                               const std::string& packageName,
-                                                               const std::string& onlineParamsPath) {
+std::unique_ptr<AndroidHost> AndroidHost::CreateEmulatedDevice(
+    const std::string& dataDir, const std::string& packageName,
+    const std::string& onlineParamsPath) {
     return std::make_unique<AndroidHost>(dataDir, packageName, onlineParamsPath);
 }
 
@@ -84,9 +84,9 @@ AndroidHost::AndroidHost(const std::string& dataDir, const std::string& packageN
     SetCurrentActivity(std::move(activity));
     RegisterStaticField(kPackageManagerClass, "GET_META_DATA", 128);
     AddEmulatedAlarmPlugin(*this, mState->deviceDir + "/" + kAlarmsFile);
-    AddEmulatedAnalytics(*this, mState->deviceDir + "/" + kAnalyticsFile,
-                         onlineParamsPath.empty() ? mState->deviceDir + "/" + kOnlineParamsFile
-                                                  : onlineParamsPath);
+    AddEmulatedAnalytics(
+        *this, mState->deviceDir + "/" + kAnalyticsFile,
+        onlineParamsPath.empty() ? mState->deviceDir + "/" + kOnlineParamsFile : onlineParamsPath);
 }
 
 const std::string& AndroidHost::DeviceDir() const { return mState->deviceDir; }

@@ -24,9 +24,9 @@ class AndroidHost : public JavaHost {
 
     /// The emulated device for a data folder; creates <dataDir>/device/. The online-parameter
     /// service answers from onlineParamsPath when one is given, else from the device folder's file.
-    static std::unique_ptr<AndroidHost> CreateEmulatedDevice(const std::string& dataDir,
-                                                             const std::string& packageName,
-                                                             const std::string& onlineParamsPath = "");
+    static std::unique_ptr<AndroidHost> CreateEmulatedDevice(
+        const std::string& dataDir, const std::string& packageName,
+        const std::string& onlineParamsPath = "");
     AndroidHost(const std::string& dataDir, const std::string& packageName,
                 const std::string& onlineParamsPath = "");
 

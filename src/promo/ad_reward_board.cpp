@@ -23,19 +23,23 @@ void AdRewardBoard::Awake() {
             engine::Log::Error("AdRewardBoard load data exp: " + error);
         } else {
             for (const std::string& why : dropped)
-                engine::Log::Warning("AdRewardBoard dropped a saved record that cannot be read: " + why);
+                engine::Log::Warning("AdRewardBoard dropped a saved record that cannot be read: " +
+                                     why);
             adRewardSave.emplace();
-            for (AdRewardSave& r : *list) adRewardSave->push_back(std::make_shared<AdRewardSave>(std::move(r)));
+            for (AdRewardSave& r : *list)
+                adRewardSave->push_back(std::make_shared<AdRewardSave>(std::move(r)));
             PromoteInstalled();
             Save();
         }
     }
     mIconListener = engine::EventBus::Get().AddListener<const SelfAdIconData&>(
-        SelfAdIconData::AD_ICON_DOWNLOAD_COMPLETED, engine::Bind(this, &AdRewardBoard::OnAdIconDownload));
+        SelfAdIconData::AD_ICON_DOWNLOAD_COMPLETED,
+        engine::Bind(this, &AdRewardBoard::OnAdIconDownload));
 }
 
 void AdRewardBoard::OnDestroy() {
-    engine::EventBus::Get().RemoveListener(SelfAdIconData::AD_ICON_DOWNLOAD_COMPLETED, mIconListener);
+    engine::EventBus::Get().RemoveListener(SelfAdIconData::AD_ICON_DOWNLOAD_COMPLETED,
+                                           mIconListener);
     Singleton<AdRewardBoard>::OnDestroy();
 }
 
@@ -46,14 +50,17 @@ void AdRewardBoard::PromoteInstalled() {
 }
 
 void AdRewardBoard::InitAds() {
-    if (SelfAd* selfAd = SelfAd::Instance(); selfAd && selfAd->inited()) StartCoroutine(AsyncInitAds());
+    if (SelfAd* selfAd = SelfAd::Instance(); selfAd && selfAd->inited())
+        StartCoroutine(AsyncInitAds());
 }
 
-std::shared_ptr<AdRewardSave> AdRewardBoard::MakeRecord(const SelfAdUnitData& app, const SelfAdIconData* icon) {
+std::shared_ptr<AdRewardSave> AdRewardBoard::MakeRecord(const SelfAdUnitData& app,
+                                                        const SelfAdIconData* icon) {
     auto r = std::make_shared<AdRewardSave>();
     r->appId = app.id;
     r->reward = app.reward;
-    r->state = Utils::IsPackageInstalled(app.id) ? AdRewardSave::APP_STATE_INSTALLED : AdRewardSave::APP_STATE_NOT_INTALL;
+    r->state = Utils::IsPackageInstalled(app.id) ? AdRewardSave::APP_STATE_INSTALLED
+                                                 : AdRewardSave::APP_STATE_NOT_INTALL;
     r->version = "1.0";
     r->title = app.title;
     r->desc = app.desc;
@@ -116,12 +123,15 @@ AdRewardBoard::RecordList AdRewardBoard::GetAdRewardList() const {
     SelfAd* selfAd = SelfAd::Instance();
     if (!mInited || !selfAd || !selfAd->inited() || !adRewardSave) return list;
     for (const auto& r : *adRewardSave)
-        if (r->state == AdRewardSave::APP_STATE_NOT_INTALL || r->state == AdRewardSave::APP_STATE_INSTALLED)
+        if (r->state == AdRewardSave::APP_STATE_NOT_INTALL ||
+            r->state == AdRewardSave::APP_STATE_INSTALLED)
             list.push_back(r);
     return list;
 }
 
-void AdRewardBoard::OpenMarket(const std::string& /*appId*/, const std::string& url) { platform::OpenURL(url); }
+void AdRewardBoard::OpenMarket(const std::string& /*appId*/, const std::string& url) {
+    platform::OpenURL(url);
+}
 
 void AdRewardBoard::SetRewardGot(const std::string& appId) {
     if (adRewardSave)

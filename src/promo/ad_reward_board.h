@@ -14,7 +14,7 @@ class SelfAdIconData;
 class SelfAdUnitData;
 
 class AdRewardBoard : public Singleton<AdRewardBoard> {
-public:
+  public:
     using RecordList = std::vector<std::shared_ptr<AdRewardSave>>;
 
     /// The board in display order; absent until loaded or built.
@@ -37,8 +37,9 @@ public:
     void OnAdIconDownload(const SelfAdIconData& adIcon);
     engine::Task AsyncInitAds();
 
-private:
-    static std::shared_ptr<AdRewardSave> MakeRecord(const SelfAdUnitData& app, const SelfAdIconData* icon);
+  private:
+    static std::shared_ptr<AdRewardSave> MakeRecord(const SelfAdUnitData& app,
+                                                    const SelfAdIconData* icon);
     void PromoteInstalled();
 
     bool mInited = false;

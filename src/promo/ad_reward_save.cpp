@@ -2,7 +2,8 @@
 
 #include "promo/json_depth.h"
 
-std::optional<std::vector<AdRewardSave>> ReadAdRewardSaveList(std::string_view text, std::string* error,
+std::optional<std::vector<AdRewardSave>> ReadAdRewardSaveList(std::string_view text,
+                                                              std::string* error,
                                                               std::vector<std::string>* dropped) {
     using engine::Json;
     if (error) error->clear();
@@ -27,7 +28,8 @@ std::optional<std::vector<AdRewardSave>> ReadAdRewardSaveList(std::string_view t
         std::string reason;
         try {
             engine::record_detail::Read(root[i], record);
-            if (record.state < AdRewardSave::APP_STATE_NOT_INTALL || record.state > AdRewardSave::APP_STATE_REWARED)
+            if (record.state < AdRewardSave::APP_STATE_NOT_INTALL ||
+                record.state > AdRewardSave::APP_STATE_REWARED)
                 reason = "state " + std::to_string(record.state) + " is not a board state";
         } catch (const Json::exception& e) {
             reason = engine::record_detail::Reason(e);

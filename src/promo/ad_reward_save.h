@@ -27,5 +27,6 @@ struct AdRewardSave {
 /// Reads a saved board record by record. A record that cannot be read (not an object, a wrong
 /// type, a state other than 1, 2 or 3) is dropped and named in *dropped; the others keep their
 /// states. Nullopt, with the reason in *error, when the text is not a JSON array at all.
-std::optional<std::vector<AdRewardSave>> ReadAdRewardSaveList(std::string_view text, std::string* error = nullptr,
-                                                              std::vector<std::string>* dropped = nullptr);
+std::optional<std::vector<AdRewardSave>> ReadAdRewardSaveList(
+    std::string_view text, std::string* error = nullptr,
+    std::vector<std::string>* dropped = nullptr);

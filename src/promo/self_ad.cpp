@@ -9,11 +9,18 @@
 #include "promo/self_ad_catalogue.h"
 #include "promo/weighted_pick.h"
 
-std::string SelfAd::conf_url() { return platform::GetAppInfo().promoServerBase + "/remote_config/conf/"; }
-std::string SelfAd::icon_url() { return platform::GetAppInfo().promoServerBase + "/remote_config/icon/"; }
-std::string SelfAd::pic_url() { return platform::GetAppInfo().promoServerBase + "/remote_config/pic/"; }
+std::string SelfAd::conf_url() {
+    return platform::GetAppInfo().promoServerBase + "/remote_config/conf/";
+}
+std::string SelfAd::icon_url() {
+    return platform::GetAppInfo().promoServerBase + "/remote_config/icon/";
+}
+std::string SelfAd::pic_url() {
+    return platform::GetAppInfo().promoServerBase + "/remote_config/pic/";
+}
 
-void SelfAd::Init(const std::string& confUrl, const std::string& iconUrl, const std::string& picUrl) {
+void SelfAd::Init(const std::string& confUrl, const std::string& iconUrl,
+                  const std::string& picUrl) {
     mConfUrl = confUrl.empty() ? conf_url() : confUrl;
     mIconUrl = iconUrl.empty() ? icon_url() : iconUrl;
     mPicUrl = picUrl.empty() ? pic_url() : picUrl;
@@ -69,26 +76,29 @@ bool SelfAd::IsShowAd() const {
     return icon && app;
 }
 
-std::shared_ptr<SelfAdIconData> SelfAd::GetRandomIcon(const std::string& appId, bool needAdUnit) const {
+std::shared_ptr<SelfAdIconData> SelfAd::GetRandomIcon(const std::string& appId,
+                                                      bool needAdUnit) const {
     std::vector<std::shared_ptr<SelfAdIconData>> candidates;
     for (const auto& icon : selfAdIconList) {
         if (!icon->isLoaded) continue;
         if (!appId.empty() && icon->id != appId) continue;
         // An icon without an id stands for no app and always passes.
-        if (!icon->id.empty() && needAdUnit && !GetAdUnitByBundleId(icon->id, selfAdUnitList)) continue;
+        if (!icon->id.empty() && needAdUnit && !GetAdUnitByBundleId(icon->id, selfAdUnitList))
+            continue;
         candidates.push_back(icon);
     }
     return promo::WeightedPick(candidates);
 }
 
-std::shared_ptr<SelfAdUnitData> SelfAd::GetAdUnitByBundleId(const std::string& bundleId,
-                                                            const std::vector<std::shared_ptr<SelfAdUnitData>>& list) {
+std::shared_ptr<SelfAdUnitData> SelfAd::GetAdUnitByBundleId(
+    const std::string& bundleId, const std::vector<std::shared_ptr<SelfAdUnitData>>& list) {
     for (const auto& app : list)
         if (app->IsLoaded() && app->id == bundleId) return app;
     return nullptr;
 }
 
-std::shared_ptr<SelfAdUnitData> SelfAd::GetRandomAdUnit(const std::vector<std::shared_ptr<SelfAdUnitData>>& list) {
+std::shared_ptr<SelfAdUnitData> SelfAd::GetRandomAdUnit(
+    const std::vector<std::shared_ptr<SelfAdUnitData>>& list) {
     std::vector<std::shared_ptr<SelfAdUnitData>> loaded;
     long long total = 0;
     for (const auto& app : list) {
@@ -103,15 +113,18 @@ std::shared_ptr<SelfAdUnitData> SelfAd::GetRandomAdUnit(const std::vector<std::s
     return promo::WeightedPick(loaded);
 }
 
-std::optional<SelfAdUnit> SelfAd::GetAvaiableAd(const std::string& adType, bool /*portrait*/) const {
+std::optional<SelfAdUnit> SelfAd::GetAvaiableAd(const std::string& adType,
+                                                bool /*portrait*/) const {
     std::shared_ptr<SelfAdUnitData> app = GetRandomAdUnit(selfAdUnitList);
     if (!app) return std::nullopt;
     return app->GetAdAsset(adType);
 }
 
-std::optional<SelfAdUnit> SelfAd::GetAvaiableAd(const SelfAdIconData& iconData, bool /*portrait*/) const {
-    std::shared_ptr<SelfAdUnitData> app =
-        iconData.id.empty() ? GetRandomAdUnit(selfAdUnitList) : GetAdUnitByBundleId(iconData.id, selfAdUnitList);
+std::optional<SelfAdUnit> SelfAd::GetAvaiableAd(const SelfAdIconData& iconData,
+                                                bool /*portrait*/) const {
+    std::shared_ptr<SelfAdUnitData> app = iconData.id.empty()
+                                              ? GetRandomAdUnit(selfAdUnitList)
+                                              : GetAdUnitByBundleId(iconData.id, selfAdUnitList);
     if (!app) return std::nullopt;
     return app->GetAdAsset(iconData.icon);
 }

@@ -13,7 +13,7 @@
 #include "promo/self_ad_unit_data.h"
 
 class SelfAd : public Singleton<SelfAd> {
-public:
+  public:
     /// Defaults when the online parameters give no URL: the promotion server's folders.
     static std::string conf_url();
     static std::string icon_url();
@@ -40,18 +40,21 @@ public:
     static std::shared_ptr<SelfAdUnitData> GetAdUnitByBundleId(
         const std::string& bundleId, const std::vector<std::shared_ptr<SelfAdUnitData>>& list);
     /// A weighted pick among the loaded apps of list.
-    static std::shared_ptr<SelfAdUnitData> GetRandomAdUnit(const std::vector<std::shared_ptr<SelfAdUnitData>>& list);
+    static std::shared_ptr<SelfAdUnitData> GetRandomAdUnit(
+        const std::vector<std::shared_ptr<SelfAdUnitData>>& list);
     /// A picked app and picture for a place ("interstitial", "quit"); portrait is not used.
     std::optional<SelfAdUnit> GetAvaiableAd(const std::string& adType, bool portrait) const;
     /// The app an icon stands for (any app for an icon without id), with a picture.
     std::optional<SelfAdUnit> GetAvaiableAd(const SelfAdIconData& iconData, bool portrait) const;
     /// Every app, loaded or not, in catalogue order.
-    std::vector<std::shared_ptr<SelfAdUnitData>> GetAvailableInstallAds() const { return selfAdUnitList; }
+    std::vector<std::shared_ptr<SelfAdUnitData>> GetAvailableInstallAds() const {
+        return selfAdUnitList;
+    }
 
     /// The catalogue reading, one element per fixed step; public for tests that feed a text.
     engine::Task ReadCatalogue(std::string text);
 
-private:
+  private:
     void OnContent(const std::string& text);
 
     bool mInited = false;

@@ -70,7 +70,8 @@ SelfAdCatalogue ReadSelfAdCatalogue(std::string_view text, const std::string& ic
     }
     cat.isJson = true;
     // Any other value, or another type, leaves the self ads off.
-    if (auto show = root.find("show"); show != root.end() && show->is_string()) cat.show = *show == "true";
+    if (auto show = root.find("show"); show != root.end() && show->is_string())
+        cat.show = *show == "true";
 
     auto icons = root.find("icon");
     if (icons == root.end() || !icons->is_array()) {

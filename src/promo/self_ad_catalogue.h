@@ -13,10 +13,10 @@
 struct SelfAdCatalogue {
     std::vector<std::shared_ptr<SelfAdIconData>> icons;
     std::vector<std::shared_ptr<SelfAdUnitData>> apps;
-    bool show = false;       // "show" is exactly "true"
-    bool complete = false;   // read to the end
-    bool isJson = false;     // the text is a JSON object at all
-    std::string stopReason;  // why the reading stopped early
+    bool show = false;           // "show" is exactly "true"
+    bool complete = false;       // read to the end
+    bool isJson = false;         // the text is a JSON object at all
+    std::string stopReason;      // why the reading stopped early
     int negativePriorities = 0;  // read as 0
 };
 

@@ -16,9 +16,11 @@ void SelfAdIconData::FetchPicture(engine::Object* guard) {
     }
     std::shared_ptr<SelfAdIconData> self = shared_from_this();
     downloader->DownloadFile(iconUrl, 0.2f, 1, engine::Bind(guard, [self](const std::string& path) {
-        engine::Log::Info("FetchPicture _picture = " + self->iconUrl + ", localSavePath = " + path);
-        self->iconUrl = path;
-        self->isLoaded = true;
-        engine::EventBus::Get().Broadcast(AD_ICON_DOWNLOAD_COMPLETED, *self);
-    }));
+                                 engine::Log::Info("FetchPicture _picture = " + self->iconUrl +
+                                                   ", localSavePath = " + path);
+                                 self->iconUrl = path;
+                                 self->isLoaded = true;
+                                 engine::EventBus::Get().Broadcast(AD_ICON_DOWNLOAD_COMPLETED,
+                                                                   *self);
+                             }));
 }

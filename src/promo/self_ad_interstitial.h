@@ -12,7 +12,7 @@
 #include "ui/ui_dialog.h"
 
 class SelfAdInterstitial : public UIFloatDialog {
-public:
+  public:
     engine::Ref<engine::Image> uiAdImage;
     engine::Ref<engine::Image> uiAdTag;
     engine::Ref<engine::Button> uiCloseBtn;
@@ -29,7 +29,7 @@ public:
     void OnAdClick();
     void AfterClose() override;
 
-private:
+  private:
     engine::Task ShowSequence();
     void SetParts(bool visible);
 };

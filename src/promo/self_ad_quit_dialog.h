@@ -8,7 +8,7 @@
 #include "ui/ui_dialog.h"
 
 class SelfAdQuitDialog : public UIFloatDialog {
-public:
+  public:
     engine::Ref<engine::Image> uiAdImage;
     engine::Ref<engine::Image> uiAdTag;  // placed in the template; not changed here
     Callback<> closeCb;
@@ -23,6 +23,6 @@ public:
     void onCancelBtn();
     void AfterClose() override;
 
-private:
+  private:
     engine::Task LoadPicture();
 };

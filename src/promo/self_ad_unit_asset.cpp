@@ -13,8 +13,9 @@ void SelfAdUnitAsset::FetchPicture(engine::Object* guard) {
         return;
     }
     std::shared_ptr<SelfAdUnitAsset> self = shared_from_this();
-    downloader->DownloadFile(assetUrl, 0.5f, 1, engine::Bind(guard, [self](const std::string& path) {
-        self->assetUrl = path;
-        self->isLoaded = true;
-    }));
+    downloader->DownloadFile(assetUrl, 0.5f, 1,
+                             engine::Bind(guard, [self](const std::string& path) {
+                                 self->assetUrl = path;
+                                 self->isLoaded = true;
+                             }));
 }

@@ -8,7 +8,7 @@ class Object;
 }
 
 class SelfAdUnitAsset : public std::enable_shared_from_this<SelfAdUnitAsset> {
-public:
+  public:
     std::string assetName;  // file name as written in the catalogue
     std::string assetUrl;   // base URL + assetName until the file is cached, then the local path
     int priority = 1;       // weight in random picks

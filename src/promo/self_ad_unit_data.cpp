@@ -20,8 +20,9 @@ std::optional<SelfAdUnit> SelfAdUnitData::GetAdAsset(const std::string& fromAd) 
     return SelfAdUnit{picked->assetName, StoreLink(picked->assetName, fromAd), picked->assetUrl};
 }
 
-std::string SelfAdUnitData::StoreLink(const std::string& assetName, const std::string& fromAd) const {
-    std::string referrer = "utm_source=" + platform::GetAppInfo().packageName + "&utm_campaign=" + assetName +
-                           "," + fromAd;
+std::string SelfAdUnitData::StoreLink(const std::string& assetName,
+                                      const std::string& fromAd) const {
+    std::string referrer = "utm_source=" + platform::GetAppInfo().packageName +
+                           "&utm_campaign=" + assetName + "," + fromAd;
     return url + "&referrer=" + promo::EncodeUriComponent(referrer);
 }

@@ -9,12 +9,12 @@
 #include "promo/self_ad_unit_asset.h"
 
 class SelfAdUnitData {
-public:
-    std::vector<std::shared_ptr<SelfAdUnitAsset>> assetsPortrait;  // in catalogue order
+  public:
+    std::vector<std::shared_ptr<SelfAdUnitAsset>> assetsPortrait;   // in catalogue order
     std::vector<std::shared_ptr<SelfAdUnitAsset>> assetsLandscape;  // always empty
-    std::string url;       // the store link; already holds a query
+    std::string url;  // the store link; already holds a query
     int priority = 0;
-    std::string id;        // package name
+    std::string id;  // package name
     std::string title;
     std::string desc;
     int reward = 0;

@@ -11,7 +11,7 @@ class SelfAd;
 class SelfAdInterstitial;
 
 class SelfAdWrapper : public AdBase {
-public:
+  public:
     SelfAd* selfAd = nullptr;  // the catalogue manager, alive for the whole run
     engine::Ref<engine::GameObject> canvasGo;
     engine::Ref<SelfAdInterstitial> uiInterstitial;
@@ -28,6 +28,6 @@ public:
     /// Shows one given ad; nothing (and no event) for none.
     void ShowInterstitial(const std::optional<SelfAdUnit>& adUnit);
 
-private:
+  private:
     void OnInterstitialClosed();
 };

@@ -7,7 +7,8 @@ std::string EncodeUriComponent(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 3);
     for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        bool unreserved =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         for (char keep : std::string_view("-_.!~*'()"))
             if (c == static_cast<unsigned char>(keep)) unreserved = true;
         if (unreserved) {

@@ -19,7 +19,8 @@ void AlarmReceiver::SetNotifications(const std::vector<int>& hours) {
         const int h = hours[i];
         const double seconds = h * 3600.0;
         const std::string& text =
-            h < 120 ? kRandomTexts[engine::Random::Range(0, static_cast<int>(kRandomTexts.size()))] : kNewModeText;
+            h < 120 ? kRandomTexts[engine::Random::Range(0, static_cast<int>(kRandomTexts.size()))]
+                    : kNewModeText;
         util->NotificationMessage(static_cast<int>(i), text, title, text, seconds);
     }
 }

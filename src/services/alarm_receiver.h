@@ -8,7 +8,7 @@
 #include "core/singleton.h"
 
 class AlarmReceiver : public Singleton<AlarmReceiver> {
-public:
+  public:
     /// The texts of reminders under 120 hours; one is drawn per reminder.
     static inline const std::vector<std::string> kRandomTexts = {
         "Long time no see, we miss you.",
@@ -17,7 +17,8 @@ public:
         "You got a gift, come to check it out.",
     };
     /// The text of reminders 120 hours or more ahead.
-    static inline const std::string kNewModeText = "There are new game mode unlocked, come to play it!";
+    static inline const std::string kNewModeText =
+        "There are new game mode unlocked, come to play it!";
 
     /// Schedules the delays of AdSdk::GetNotificationContent.
     void SetNotifications();

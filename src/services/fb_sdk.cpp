@@ -55,4 +55,6 @@ void FBSdk::ShareOnSuccess(const std::string& /*msg*/) {
 
 void FBSdk::ShareOnCancel(const std::string& /*msg*/) { SendShareEvent("Cancel"); }
 
-void FBSdk::ShareOnError(const std::string& msg) { engine::Log::Error("ShareOnError msg = " + msg); }
+void FBSdk::ShareOnError(const std::string& msg) {
+    engine::Log::Error("ShareOnError msg = " + msg);
+}

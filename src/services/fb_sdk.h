@@ -9,7 +9,7 @@
 #include "platform/social_sdk.h"
 
 class FBSdk : public Singleton<FBSdk> {
-public:
+  public:
     static inline const std::string UNKNOWN_ERROR_MESSAGE = "unknown error message";
 
     bool shareSuccess = false;  // a share succeeded since the last FinishTodayShareTask
@@ -27,6 +27,6 @@ public:
     bool TodayShareSuccess() const { return shareSuccess; }
     void FinishTodayShareTask() { shareSuccess = false; }
 
-private:
+  private:
     void OnShareLink(const platform::ShareLinkResult& result);
 };

@@ -19,8 +19,9 @@ int WholeSeconds(double sec) {
 
 }  // namespace
 
-void NotificationUtil::NotificationMessage(int index, const std::string& ticker, const std::string& title,
-                                           const std::string& content, double sec) {
+void NotificationUtil::NotificationMessage(int index, const std::string& ticker,
+                                           const std::string& title, const std::string& content,
+                                           double sec) {
     if (!platform::IsAndroid()) return;
     platform::JavaObject plugin = platform::NewJavaObject(notificationClassName);
     plugin.CallStatic("startAlarm", index, ticker, title, content, WholeSeconds(sec));

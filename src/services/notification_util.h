@@ -6,9 +6,10 @@
 #include "core/singleton.h"
 
 class NotificationUtil : public Singleton<NotificationUtil> {
-public:
+  public:
     /// The alarm plugin's Java class.
-    static inline const std::string notificationClassName = "com.torvane.notification.AlarmReceiver";
+    static inline const std::string notificationClassName =
+        "com.torvane.notification.AlarmReceiver";
 
     /// Asks the plugin to post a notification after `sec` seconds (the fraction is dropped).
     void NotificationMessage(int index, const std::string& ticker, const std::string& title,

@@ -12,7 +12,7 @@ struct RateCtrlSaveDate {
 };
 
 class RateController : public Singleton<RateController> {
-public:
+  public:
     static inline const std::string SaveKey = "RateCtrlSaveDate";
 
     void Awake() override;

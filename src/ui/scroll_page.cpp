@@ -44,7 +44,8 @@ void ScrollPage::UpdatePages() {
     if (n == pages.size()) return;
     if (n != 0) {
         pages.clear();
-        for (size_t j = 0; j < n; ++j) pages.push_back(n == 1 ? 0.f : static_cast<float>(j) / static_cast<float>(n - 1));
+        for (size_t j = 0; j < n; ++j)
+            pages.push_back(n == 1 ? 0.f : static_cast<float>(j) / static_cast<float>(n - 1));
     }
     OnEndDrag();
 }
@@ -57,7 +58,8 @@ void ScrollPage::OnEndDrag() {
     float x = Horizontal();
     size_t nearest = 0;
     for (size_t i = 1; i < pages.size(); ++i)
-        if (std::fabs(pages[i] - x) < std::fabs(pages[nearest] - x)) nearest = i;  // ties: the lower index
+        if (std::fabs(pages[i] - x) < std::fabs(pages[nearest] - x))
+            nearest = i;  // ties: the lower index
     targethorizontal = pages[nearest];
 }
 

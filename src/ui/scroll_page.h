@@ -6,7 +6,7 @@
 #include "engine/scroll_rect.h"
 
 class ScrollPage : public engine::Component {
-public:
+  public:
     engine::Ref<engine::ScrollRect> rect;
     std::vector<float> pages;  // normalised horizontal position of each page
     std::vector<engine::Ref<engine::GameObject>> ui_Point;  // not used
@@ -26,7 +26,7 @@ public:
     void OnBeginDrag();
     void OnEndDrag();
 
-private:
+  private:
     void FindScrollRect();
     float Horizontal() const;
     bool mHooked = false;

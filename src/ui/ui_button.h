@@ -6,7 +6,7 @@
 #include "engine/event_system.h"
 
 class UIButton : public engine::Button {
-public:
+  public:
     std::string mAudioName;  // from the template; "btn_click.mp3" when empty
 
     void Awake() override;
@@ -18,7 +18,7 @@ class LongPressEventTrigger : public engine::Component,
                               public engine::IPointerDownHandler,
                               public engine::IPointerUpHandler,
                               public engine::IPointerExitHandler {
-public:
+  public:
     void OnPointerDown(const engine::PointerEvent&) override {}
     void OnPointerUp(const engine::PointerEvent&) override {}
     void OnPointerExit(const engine::PointerEvent&) override {}

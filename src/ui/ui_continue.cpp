@@ -39,7 +39,8 @@ void UIContinue::BackHome() {
     engine::Ref<UIGame> game = root->uiGame;
     afterJumpToCallback = [game] {
         if (game) game->GameGiveUp();
-        if (AdSdk* ads = AdSdk::Instance()) ads->ShowSmartInterstitial(DataStatistics::Instance()->playTimes());
+        if (AdSdk* ads = AdSdk::Instance())
+            ads->ShowSmartInterstitial(DataStatistics::Instance()->playTimes());
     };
     DoJumpTo(root->uiHome.Get());
 }

@@ -3,7 +3,7 @@
 #include "ui/ui_dialog.h"
 
 class UIContinue : public UIFloatDialog {
-public:
+  public:
     static constexpr int kContinueCost = 30;
 
     void Continue();
@@ -15,6 +15,6 @@ public:
 
 /// The plain quit confirmation.
 class UIQuitWindow : public UIFloatDialog {
-public:
+  public:
     void Exit();
 };

@@ -17,7 +17,6 @@
 #include "platform/device.h"
 #include "platform/device_overlay.h"
 #include "ui/ui_dialogs.h"
-#include "engine/bind.h"
 #include "ui/ui_more.h"
 
 void UIControl::Awake() {
@@ -29,12 +28,15 @@ void UIControl::Awake() {
     WidgetPool::Instance()->Init();
     if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->defaultPath = "Sound/";
     ControlGameMusic();
-    engine::EventBus::Get().AddListener<int>("GET_GIFTS", this, engine::Bind(this, &UIControl::ShowGetGift));
-    mDeviceScreenListener =
-        platform::DeviceOverlay::AddFullScreenListener(engine::Bind(this, &UIControl::OnDeviceScreen));
+    engine::EventBus::Get().AddListener<int>("GET_GIFTS", this,
+                                             engine::Bind(this, &UIControl::ShowGetGift));
+    mDeviceScreenListener = platform::DeviceOverlay::AddFullScreenListener(
+        engine::Bind(this, &UIControl::OnDeviceScreen));
 }
 
-void UIControl::OnDestroy() { platform::DeviceOverlay::RemoveFullScreenListener(mDeviceScreenListener); }
+void UIControl::OnDestroy() {
+    platform::DeviceOverlay::RemoveFullScreenListener(mDeviceScreenListener);
+}
 
 void UIControl::OnDeviceScreen(bool fullScreen) {
     Player* player = uiGame ? uiGame->mPlayer.Get() : nullptr;
@@ -50,7 +52,8 @@ void UIControl::Start() {
     if (uiHome) uiHome->Close(false);
     if (uiGame) uiGame->Close(false);
     if (uiHome) uiHome->Show(true);
-    engine::Log::Info("Home screen shown at " + std::to_string(engine::Time::realtimeSinceStartup) + " s");
+    engine::Log::Info("Home screen shown at " + std::to_string(engine::Time::realtimeSinceStartup) +
+                      " s");
     if (AdSdk* ads = AdSdk::Instance()) ads->OnResume();
 }
 
@@ -145,7 +148,8 @@ void UIControl::OfferVideo() {
 namespace {
 // Emitters burst when their object is activated; the pool activates before the effect is
 // placed and coloured, so the burst is started again where and as it should be.
-void PlaceEffect(engine::GameObject* effect, engine::Vec2 position, const engine::Color* color = nullptr) {
+void PlaceEffect(engine::GameObject* effect, engine::Vec2 position,
+                 const engine::Color* color = nullptr) {
     if (!effect) return;
     effect->GetTransform().SetPosition(position);
     std::vector<engine::ParticleSystem*> systems;

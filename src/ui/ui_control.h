@@ -22,7 +22,7 @@ class UITipVideoOpen;
 class UITipVideoUnavailable;
 
 class UIControl : public engine::Component {
-public:
+  public:
     static inline engine::Ref<UIControl> gUIControl;
 
     engine::Ref<engine::GameObject> canvas;
@@ -66,7 +66,7 @@ public:
     void ShowAddCoinBreakEffect(engine::Vec2 position);
     void ControlGameMusic();
 
-private:
+  private:
     template <class T>
     T* OpenDialog(engine::Ref<T>& field, const char* templ);
     /// A full-screen device page (an ad, the share sheet, the store) stops play under it.

@@ -14,7 +14,7 @@
 class UIFloatDialog;
 
 class UIDialog : public engine::Component {
-public:
+  public:
     /// Makes a new dialog from "Prefabs/" + name under parent; the name defaults to the type's.
     template <class T>
     static T* Create(engine::GameObject* parent, const std::string& name = {});
@@ -56,7 +56,7 @@ public:
     void Update() override;
     virtual void BackKeyRule();
 
-protected:
+  protected:
     Callback<> JumpToCallback;
 
     // The staged show and close. The named steps are thin entry points into one loop each:
@@ -82,7 +82,7 @@ protected:
 };
 
 class UIFloatDialog : public UIDialog {
-public:
+  public:
     engine::Ref<UIDialog> floatParentDialog;
 
     void MakeRelationship() override;

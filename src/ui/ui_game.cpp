@@ -85,7 +85,8 @@ void UIGame::GameOver(int overFloorIndex) {
     if (Speaker* s = Speaker::Instance()) s->PlayGameLose();
     gameOverFloorIndex = overFloorIndex;
     engine::Log::Info("GameOver!");
-    if (AdSdk* ads = AdSdk::Instance()) ads->UmengOnEvent("GameOver", std::to_string(gameOverFloorIndex));
+    if (AdSdk* ads = AdSdk::Instance())
+        ads->UmengOnEvent("GameOver", std::to_string(gameOverFloorIndex));
     UIControl* root = UIControl::gUIControl.Get();
     if (!root) return;
     root->ShowContinue();
@@ -128,10 +129,12 @@ void UIGame::SignInFloatSonDialog(UIFloatDialog* floatson) {
 void UIGame::SignOutFloatSonDialog(UIFloatDialog* floatson) {
     UIDialog::SignOutFloatSonDialog(floatson);
     // Play stays still while a device screen (an ad) still covers the game.
-    if (floatSonDialog.empty() && mPlayer && !platform::DeviceOverlay::IsFullScreenOpen()) mPlayer->ContinueGame();
+    if (floatSonDialog.empty() && mPlayer && !platform::DeviceOverlay::IsFullScreenOpen())
+        mPlayer->ContinueGame();
 }
 
 void UIGame::BackKeyRule() {
-    if (platform::IsAndroid() && engine::Input::GetKeyDown(engine::Key::Back) && floatSonDialog.empty())
+    if (platform::IsAndroid() && engine::Input::GetKeyDown(engine::Key::Back) &&
+        floatSonDialog.empty())
         PauseGame();
 }

@@ -9,7 +9,7 @@ class Board;
 class Player;
 
 class UIGame : public UIDialog {
-public:
+  public:
     engine::Ref<engine::GameObject> mDragGuide;
     engine::Ref<engine::TweenAnimation> mCheckpointAnim;
     engine::Ref<engine::Text> mScore;
@@ -39,7 +39,7 @@ public:
     void PauseGame();
     void BallsSpeedUp();
 
-private:
+  private:
     engine::Task CheckPointBanner();
     int mShownCoins = -1;
 };

@@ -5,7 +5,7 @@
 #include "engine/graphics.h"
 
 class UIGiftIcon : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> uiGiftGo;  // the whole icon, a child of this object
     engine::Ref<engine::Image> uiGift;
     engine::Ref<engine::Button> uiGiftBtn;

@@ -4,7 +4,7 @@
 #include "ui/ui_dialog.h"
 
 class UIHome : public UIDialog {
-public:
+  public:
     engine::Ref<engine::Text> mCheckpointText;
 
     void ShowGame();
@@ -16,6 +16,6 @@ public:
 
 /// A full screen with no behaviour of its own.
 class UILevel : public UIDialog {
-public:
+  public:
     void BackKeyRule() override {}
 };

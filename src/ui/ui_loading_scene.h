@@ -4,12 +4,12 @@
 #include "engine/text.h"
 
 class UILoadingScene : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> uiLoading;
 
     void Start() override;
 
-private:
+  private:
     engine::Task Load();
     void SetText(int percent);
 };

@@ -23,8 +23,8 @@ engine::Task UIMore::AsyncLoadItem() {
     engine::Log::Info("rewardsavelist count: " + std::to_string(list.size()));
     int built = 0;
     for (const auto& record : list) {
-        engine::Log::Info("UIMore item appId: " + record->appId + ", reward: " + std::to_string(record->reward) +
-                          ", rate: " + std::to_string(rewardRate));
+        engine::Log::Info("UIMore item appId: " + record->appId + ", reward: " +
+                          std::to_string(record->reward) + ", rate: " + std::to_string(rewardRate));
         UIMoreListItem* item = UIMoreListItem::Create(this, mParent.Get(), record);
         if (!item) continue;
         item->SetRate(rewardRate);
@@ -47,7 +47,8 @@ void UIMore::DoAfterClose() {
 
 // A board closed by a jump never reaches its end of close; banners must not stay off for good.
 void UIMore::OnDestroy() {
-    if (AdSdk* ads = AdSdk::Instance(); ads && ads->IsShowingMoreDialog()) ads->SetUIMoreState(false);
+    if (AdSdk* ads = AdSdk::Instance(); ads && ads->IsShowingMoreDialog())
+        ads->SetUIMoreState(false);
 }
 
 void UIMore::OnApplicationPause(bool /*paused*/) {
@@ -59,6 +60,7 @@ void UIMore::OnApplicationPause(bool /*paused*/) {
 }
 
 void UIMore::RemoveItem(UIMoreListItem* item) {
-    auto it = std::find(moreItemList.begin(), moreItemList.end(), engine::Ref<UIMoreListItem>(item));
+    auto it =
+        std::find(moreItemList.begin(), moreItemList.end(), engine::Ref<UIMoreListItem>(item));
     if (it != moreItemList.end()) moreItemList.erase(it);
 }

@@ -9,7 +9,7 @@
 class UIMoreListItem;
 
 class UIMore : public UIFloatDialog {
-public:
+  public:
     engine::Ref<engine::GameObject> mParent;  // the list's content: rows go here
     int rewardRate = 1;                       // multiplies every row's reward; 0 counts as 1
     std::vector<engine::Ref<UIMoreListItem>> moreItemList;  // rows shown, in creation order

@@ -11,7 +11,7 @@
 class UIMore;
 
 class UIMoreListItem : public engine::Component {
-public:
+  public:
     static constexpr int APP_STATE_NOT_INTALL = AdRewardSave::APP_STATE_NOT_INTALL;
     static constexpr int APP_STATE_INSTALLED = AdRewardSave::APP_STATE_INSTALLED;
     static constexpr int APP_STATE_REWARED = AdRewardSave::APP_STATE_REWARED;
@@ -27,14 +27,15 @@ public:
     std::shared_ptr<AdRewardSave> mRewardsave;  // shared with the board
 
     /// A row from "Prefabs/UIMoreListItem" under parent, named after the record's app id.
-    static UIMoreListItem* Create(UIMore* uiMore, engine::GameObject* parent, std::shared_ptr<AdRewardSave> rewardsave);
+    static UIMoreListItem* Create(UIMore* uiMore, engine::GameObject* parent,
+                                  std::shared_ptr<AdRewardSave> rewardsave);
 
     void ShowState();
     void RefreshState() { ShowState(); }
     void SetRate(int rate) { mRate = rate; }
     int GetPriority() const { return mRewardsave ? mRewardsave->reward : 0; }
 
-private:
+  private:
     void OnClick();
     bool mBound = false;
 };

@@ -1,7 +1,7 @@
 #include "ui/ui_option.h"
 
-#include "engine/bind.h"
 #include "core/data_setting.h"
+#include "engine/bind.h"
 #include "engine/log.h"
 #include "services/fb_sdk.h"
 #include "ui/ui_control.h"

@@ -7,7 +7,7 @@
 #include "ui/ui_dialog.h"
 
 class UIOption : public UIFloatDialog {
-public:
+  public:
     engine::Ref<engine::Text> mTitle;
     engine::Ref<engine::Toggle> ToggleSound;
     engine::Ref<engine::Toggle> ToggleMusic;

@@ -1,8 +1,8 @@
 #include "ui/ui_tips.h"
 
-#include "engine/bind.h"
 #include "ads/ad_sdk.h"
 #include "core/data_user.h"
+#include "engine/bind.h"
 #include "engine/log.h"
 #include "platform/device.h"
 #include "services/rate_controller.h"
@@ -66,11 +66,21 @@ void UITipRate::BeforeShow() {
         if (star) star->SetIsOn(false);
 }
 
-void UITipRate::StarOne(bool isOn) { if (isOn) StarMark(1); }
-void UITipRate::StarTow(bool isOn) { if (isOn) StarMark(2); }
-void UITipRate::StarThree(bool isOn) { if (isOn) StarMark(3); }
-void UITipRate::StarFour(bool isOn) { if (isOn) StarMark(4); }
-void UITipRate::StarFive(bool isOn) { if (isOn) StarMark(5); }
+void UITipRate::StarOne(bool isOn) {
+    if (isOn) StarMark(1);
+}
+void UITipRate::StarTow(bool isOn) {
+    if (isOn) StarMark(2);
+}
+void UITipRate::StarThree(bool isOn) {
+    if (isOn) StarMark(3);
+}
+void UITipRate::StarFour(bool isOn) {
+    if (isOn) StarMark(4);
+}
+void UITipRate::StarFive(bool isOn) {
+    if (isOn) StarMark(5);
+}
 
 void UITipRate::StarMark(int num) {
     engine::Log::Info("Starnum: " + std::to_string(num));
@@ -86,12 +96,14 @@ void UITipVideoAddHints::WatchVideo() {
     UIControl* root = UIControl::gUIControl.Get();
     if (!ads || !root) return;
     if (ads->canWatchVideo()) {
-        if (auto* tip = UIDialog::Create<UITipVideoOpen>(root->canvas.Get(), "UITipVideoOpen")) tip->Show(true);
+        if (auto* tip = UIDialog::Create<UITipVideoOpen>(root->canvas.Get(), "UITipVideoOpen"))
+            tip->Show(true);
         ads->ShowRewardedVideo();
         ads->UmengOnEvent("UmengClickToWatchVideo", "True");
     } else {
         ads->UmengOnEvent("UmengClickToWatchVideo", "False");
-        if (auto* tip = UIDialog::Create<UITipVideoUnavailable>(root->canvas.Get(), "UITipVideoUnavailable"))
+        if (auto* tip = UIDialog::Create<UITipVideoUnavailable>(root->canvas.Get(),
+                                                                "UITipVideoUnavailable"))
             tip->Show(true);
     }
 }

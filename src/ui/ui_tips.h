@@ -8,7 +8,7 @@
 #include "ui/ui_dialog.h"
 
 class UITipGetGift : public UIFloatDialog {
-public:
+  public:
     engine::Ref<engine::GameObject> mGiftBulb;
     engine::Ref<engine::Text> mTipsNum;
     engine::Ref<engine::Text> mTipsDesc;
@@ -21,7 +21,7 @@ public:
 class UITipGuide : public UIFloatDialog {};
 
 class UITipPropsGuide : public UIFloatDialog {
-public:
+  public:
     engine::Ref<engine::GameObject> mAddBall;
     engine::Ref<engine::GameObject> mDoubleLife;
     engine::Ref<engine::GameObject> mFaker;
@@ -31,12 +31,12 @@ public:
 };
 
 class UITipNoStars : public UIFloatDialog {
-public:
+  public:
     void WatchVideo();
 };
 
 class UITipRate : public UIFloatDialog {
-public:
+  public:
     std::vector<engine::Ref<engine::Toggle>> mStars;
     bool init = false;
 
@@ -51,14 +51,14 @@ public:
 };
 
 class UITipVideoAddHints : public UIFloatDialog {
-public:
+  public:
     void WatchVideo();
 };
 
 /// "Video ready": its OK button plays the rewarded video, unless one has started since the tip
 /// was made (the hint offer starts its own, and a menu-switch video may come with the tip).
 class UITipVideoOpen : public UIFloatDialog {
-public:
+  public:
     int mVideosAtOpen = 0;
 
     void Awake() override;

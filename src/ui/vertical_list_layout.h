@@ -4,7 +4,7 @@
 #include "engine/component.h"
 
 class VerticalListLayout : public engine::Component {
-public:
+  public:
     float spacing = 16;
     float padding = 0;  // above the first and below the last child
 

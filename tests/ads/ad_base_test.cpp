@@ -1,8 +1,9 @@
 // The provider contract: what every adapter inherits from its common initialisation and from
 // the load-retry rule.
+#include "ads/ad_base.h"
+
 #include <fstream>
 
-#include "ads/ad_base.h"
 #include "ads/ad_sdk.h"
 #include "support/main_scene_fixture.h"
 
@@ -26,7 +27,9 @@ struct CountingAd : AdBase {
 };
 
 struct AdBaseTest : MainSceneTest {
-    void Params(const std::string& json) { std::ofstream(dataDir + "/device/online_params.json") << json; }
+    void Params(const std::string& json) {
+        std::ofstream(dataDir + "/device/online_params.json") << json;
+    }
     AdConfig& Conf() {
         AdSdk* ads = AdSdk::Instance();
         ads->Init(engine::GameObject::Create("Canvas"));
@@ -35,14 +38,16 @@ struct AdBaseTest : MainSceneTest {
 };
 
 TEST_F(AdBaseTest, InitReadsWeightsIdsAndKeyThenRequestsWhatTheSwitchesWant) {
-    Params(R"({"banner_opts":"admob_b=60;admob_b=70;fb_b=5","full_opts":"admob_f=abc","video_opts":"admob_v= 9 ",
+    Params(
+        R"({"banner_opts":"admob_b=60;admob_b=70;fb_b=5","full_opts":"admob_f=abc","video_opts":"admob_v= 9 ",
                "admob_ids":"admob_b=x;admob_b=;admob_f=f1;admob_app_key=no;app_key=k;admob_v=v1"})");
     AdConfig& conf = Conf();
     conf.showBanner = true;
     conf.showRewardedVideo = true;
     CountingAd ad;
     std::vector<std::pair<std::string, AdBase::AdEvent>> seen;
-    ad.Init(nullptr, &conf, [&](AdBase* from, AdBase::AdEvent e) { seen.emplace_back(from->ToString(), e); });
+    ad.Init(nullptr, &conf,
+            [&](AdBase* from, AdBase::AdEvent e) { seen.emplace_back(from->ToString(), e); });
     EXPECT_EQ(ad.priorityBanner, 70) << "the last entry wins";
     EXPECT_EQ(ad.priorityInterstitial, 0) << "not a number";
     EXPECT_EQ(ad.priorityVideo, 9);
@@ -62,7 +67,8 @@ TEST_F(AdBaseTest, InitReadsWeightsIdsAndKeyThenRequestsWhatTheSwitchesWant) {
     AdBase base;
     bool paid = false;
     base.ShowVideo([&] { paid = true; });
-    EXPECT_FALSE(paid || base.IsBannerLoaded() || base.IsInterstitalLoaded() || base.IsVideoLoaded());
+    EXPECT_FALSE(paid || base.IsBannerLoaded() || base.IsInterstitalLoaded() ||
+                 base.IsVideoLoaded());
     EXPECT_EQ(base.ToString(), "");
 }
 
@@ -73,9 +79,10 @@ TEST_F(AdBaseTest, FourFailuresInARowGiveThreeImmediateReloads) {
         ad.requests.push_back(std::string("event ") + AdEventName(e));
     };
     for (int i = 0; i < 4; ++i) ad.InterstitialLoadFailed();
-    EXPECT_EQ(ad.requests, (std::vector<std::string>{"interstitial", "event interstitial_failed", "interstitial",
-                                                     "event interstitial_failed", "interstitial",
-                                                     "event interstitial_failed", "event interstitial_failed"}))
+    EXPECT_EQ(ad.requests,
+              (std::vector<std::string>{"interstitial", "event interstitial_failed", "interstitial",
+                                        "event interstitial_failed", "interstitial",
+                                        "event interstitial_failed", "event interstitial_failed"}))
         << "the reload is asked for before the event goes out";
     EXPECT_EQ(ad.InterstitialFailedTimes(), 4);
     EXPECT_FALSE(ad.IsInterstitalLoaded());

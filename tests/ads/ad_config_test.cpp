@@ -1,6 +1,7 @@
+#include "ads/ad_config.h"
+
 #include <fstream>
 
-#include "ads/ad_config.h"
 #include "ads/ad_sdk.h"
 #include "services/rate_controller.h"
 #include "support/main_scene_fixture.h"
@@ -8,7 +9,10 @@
 namespace {
 
 TEST(AdConfigTest, ParameterGrammar) {
-    struct Case { const char* text; OptionList pairs; };
+    struct Case {
+        const char* text;
+        OptionList pairs;
+    };
     for (const Case& c : std::vector<Case>{
              {"", {}},
              {";;", {}},
@@ -23,7 +27,9 @@ TEST(AdConfigTest, ParameterGrammar) {
 
 // The emulated device's online parameters, and the controller reading them as it starts.
 struct OnlineParamsTest : MainSceneTest {
-    void Params(const std::string& json) { std::ofstream(dataDir + "/device/online_params.json") << json; }
+    void Params(const std::string& json) {
+        std::ofstream(dataDir + "/device/online_params.json") << json;
+    }
     AdSdk& Start() {
         AdSdk* ads = AdSdk::Instance();
         ads->Init(engine::GameObject::Create("Canvas"));
@@ -63,7 +69,10 @@ TEST_F(OnlineParamsTest, RemoteSwitchesAndTheirDefaults) {
     EXPECT_FALSE(ads.IsFilterIp());
     EXPECT_EQ(ads.GetCheckUrl(), "x");
     EXPECT_EQ(ads.GetNotificationContent(), (std::vector<int>{12, 48}));
-    struct Case { const char* notification; std::vector<int> hours; };
+    struct Case {
+        const char* notification;
+        std::vector<int> hours;
+    };
     for (const Case& c : std::vector<Case>{{"timespan=12,48;exe=1", {24, 72, 120}},
                                            {"exe=0;timespan=5", {24, 72, 120}},
                                            {"exe=1;timespan=6,x", {24, 72, 120}},

@@ -1,5 +1,6 @@
 // The mediation debugger: the key opens and closes it, and its text follows the controller.
 #include "ads/ad_debugger.h"
+
 #include "ads/ad_sdk.h"
 #include "engine/input.h"
 #include "engine/scene.h"
@@ -15,7 +16,8 @@ struct ReadyAd : AdBase {
 
 struct AdDebuggerTest : StoreTest {
     std::string Shown() {
-        engine::GameObject* root = engine::SceneManager::PersistentScene()->Find(AdDebugger::kRootName);
+        engine::GameObject* root =
+            engine::SceneManager::PersistentScene()->Find(AdDebugger::kRootName);
         engine::Text* text = root ? root->GetComponentInChildren<engine::Text>() : nullptr;
         return text ? text->text : "<closed>";
     }
@@ -45,9 +47,11 @@ TEST_F(AdDebuggerTest, TheKeyTogglesAnOverlayThatFollowsTheController) {
     ads->ShowRewardedVideo();
     Frames(20);
     const std::string text = Shown();
-    for (const char* line : {"provider keys: vg", "answered \"0\\r\\n\" -> ads on", "vg5: loaded banner no, inter no, video yes",
-                             "weights b 0 / i 0 / v 7", "video: total 7, r ", "-> vg5", "videos this run: 1 against cap 2",
-                             "reminders this run: none scheduled"})
+    for (const char* line :
+         {"provider keys: vg", "answered \"0\\r\\n\" -> ads on",
+          "vg5: loaded banner no, inter no, video yes", "weights b 0 / i 0 / v 7",
+          "video: total 7, r ", "-> vg5", "videos this run: 1 against cap 2",
+          "reminders this run: none scheduled"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
     Key();

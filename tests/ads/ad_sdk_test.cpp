@@ -1,9 +1,10 @@
 // The mediation controller: draws, banners, pacing, videos and the menu-switch video, with
 // providers that answer the contract from plain flags, so each case shows what the controller
 // itself decides.
+#include "ads/ad_sdk.h"
+
 #include <map>
 
-#include "ads/ad_sdk.h"
 #include "core/game_save_data.h"
 #include "engine/event_bus.h"
 #include "engine/log.h"
@@ -46,7 +47,8 @@ struct AdSdkTest : StoreTest {
         ads = AdSdk::Instance();
         ads->adConfg = std::make_shared<AdConfig>();
         ads->adConfg->isInit = true;
-        listener = engine::EventBus::Get().AddListener<int>("GET_GIFTS", [this](int n) { gifts += n; });
+        listener =
+            engine::EventBus::Get().AddListener<int>("GET_GIFTS", [this](int n) { gifts += n; });
     }
     void TearDown() override {
         engine::EventBus::Get().RemoveListener("GET_GIFTS", listener);
@@ -81,7 +83,7 @@ TEST_F(AdSdkTest, WeightedDrawsFollowTheWeightsOfReadyProvidersOnly) {
     engine::Log::SetStderr(false);
     struct Case {
         const char* what;
-        std::vector<std::pair<int, bool>> weightReady;  // per provider a, b, c
+        std::vector<std::pair<int, bool>> weightReady;    // per provider a, b, c
         std::map<std::string, std::pair<int, int>> wins;  // name -> [low, high] of 2000
     };
     for (const Case& c : std::vector<Case>{
@@ -91,7 +93,9 @@ TEST_F(AdSdkTest, WeightedDrawsFollowTheWeightsOfReadyProvidersOnly) {
              {"not ready never wins", {{90, false}, {10, true}}, {{"b", {2000, 2000}}}},
              {"nothing ready", {{50, false}}, {{"none", {2000, 2000}}}},
              {"negative counts as 0", {{-50, true}, {10, true}}, {{"b", {2000, 2000}}}},
-             {"huge weights do not wrap", {{2000000000, true}, {2000000000, true}}, {{"a", {900, 1100}}}},
+             {"huge weights do not wrap",
+              {{2000000000, true}, {2000000000, true}},
+              {{"a", {900, 1100}}}},
          }) {
         ads->adList.clear();
         const char* names[] = {"a", "b", "c"};
@@ -128,7 +132,8 @@ TEST_F(AdSdkTest, DrawLinesNameEveryProviderWithItsRunningTotal) {
     ads->SelectAd(AdSdk::AdKind::Interstitial);
     EXPECT_TRUE(log.Contains("AdSdk ad = admob, IsBannerLoaded = False, priority = 60, total = 0"));
     EXPECT_TRUE(log.Contains("AdSdk ad = own, IsBannerLoaded = True, priority = 40, total = 40"));
-    EXPECT_TRUE(log.Contains("AdSdk ad = own, IsInterstitalLoaded = True, InterstitalPriority = 3, total = 10"));
+    EXPECT_TRUE(log.Contains(
+        "AdSdk ad = own, IsInterstitalLoaded = True, InterstitalPriority = 3, total = 10"));
 }
 
 TEST_F(AdSdkTest, BannersShowOnlyWhenWantedAndRefreshOnlyOnANewProvider) {
@@ -174,14 +179,24 @@ TEST_F(AdSdkTest, BannersShowOnlyWhenWantedAndRefreshOnlyOnANewProvider) {
 
 TEST_F(AdSdkTest, InterstitialsFollowTheCountAndWaitTheRandomDelay) {
     FlagAd& a = Add("a", 0, 10, 0);
-    struct Case { int times; int games; bool shows; };
-    for (const Case& c : std::vector<Case>{{3, 3, true}, {3, 6, true}, {3, 4, false}, {3, 0, true},
-                                           {0, 3, false}, {-2, 4, false}, {1, 7, true}}) {
+    struct Case {
+        int times;
+        int games;
+        bool shows;
+    };
+    for (const Case& c : std::vector<Case>{{3, 3, true},
+                                           {3, 6, true},
+                                           {3, 4, false},
+                                           {3, 0, true},
+                                           {0, 3, false},
+                                           {-2, 4, false},
+                                           {1, 7, true}}) {
         Conf().showInterval = c.times;
         int before = a.interstitialShows;
         ads->ShowSmartInterstitial(c.games);
         Frames(2);
-        EXPECT_EQ(a.interstitialShows - before, c.shows ? 1 : 0) << "times " << c.times << ", games " << c.games;
+        EXPECT_EQ(a.interstitialShows - before, c.shows ? 1 : 0)
+            << "times " << c.times << ", games " << c.games;
     }
 
     // delay 0 and 1: one frame later, never in the same call.
@@ -215,7 +230,10 @@ TEST_F(AdSdkTest, InterstitialsFollowTheCountAndWaitTheRandomDelay) {
 }
 
 TEST_F(AdSdkTest, RewardedVideosAreCappedPerRunAndACompletedOnePaysFive) {
-    struct Case { int cap; int allowed; };
+    struct Case {
+        int cap;
+        int allowed;
+    };
     for (const Case& c : std::vector<Case>{{0, 1}, {2, 3}}) {
         ads->adList.clear();
         ads->PopVideoTimes = 0;
@@ -287,7 +305,12 @@ struct MenuVideoTest : AdSdkTest {
 };
 
 TEST_F(MenuVideoTest, ResumeLooksForAVideoAfterTheIntervalInTheBackground) {
-    struct Case { int menu; int pausedAt, resumedAt; int lastVideoAt; bool plays; };
+    struct Case {
+        int menu;
+        int pausedAt, resumedAt;
+        int lastVideoAt;
+        bool plays;
+    };
     for (const Case& c : std::vector<Case>{
              {5, 0, 5, -10, true},   // 5 >= 5 in the background, 15 > 5 since the last video
              {5, 0, 4, -10, false},  // back too soon
@@ -304,8 +327,8 @@ TEST_F(MenuVideoTest, ResumeLooksForAVideoAfterTheIntervalInTheBackground) {
         At(c.resumedAt);
         ads->OnResume();
         EXPECT_EQ(video->videoShows - before, c.plays ? 1 : 0)
-            << "menu " << c.menu << ", paused " << c.pausedAt << ", resumed " << c.resumedAt << ", last "
-            << c.lastVideoAt;
+            << "menu " << c.menu << ", paused " << c.pausedAt << ", resumed " << c.resumedAt
+            << ", last " << c.lastVideoAt;
     }
 }
 
@@ -365,7 +388,8 @@ TEST_F(MenuVideoTest, SwitchesAndReadinessGateTheMenuVideo) {
         At(40 + videoOn);
         ads->ShowSwitchMenuVideo();
         EXPECT_EQ(video->videoShows, 3);
-        EXPECT_EQ(Stored("lastDT"), "\"" + AdSdk::FormatLocalTime(base + std::chrono::minutes(30)) + "\"");
+        EXPECT_EQ(Stored("lastDT"),
+                  "\"" + AdSdk::FormatLocalTime(base + std::chrono::minutes(30)) + "\"");
     }
     // A stamp that cannot be read back counts as none.
     engine::Prefs()->SetString("lastDT", "\"not a time\"");
@@ -396,7 +420,9 @@ TEST_F(AdSdkTest, DebugFunctionWritesEveryProvidersReadiness) {
     FlagAd& a = Add("admob", 0, 0, 0);
     a.video = false;
     ads->DebugFunction();
-    EXPECT_TRUE(log.Contains("AdSdk ad = admob, IsInterstitalLoaded = True, IsVideoLoaded = False, IsBannerLoaded = True"));
+    EXPECT_TRUE(
+        log.Contains("AdSdk ad = admob, IsInterstitalLoaded = True, IsVideoLoaded = False, "
+                     "IsBannerLoaded = True"));
 }
 
 }  // namespace

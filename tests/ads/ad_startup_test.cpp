@@ -27,9 +27,12 @@ struct AdStartupTest : MainSceneTest {
         server.server.set_keep_alive_max_count(1);  // no idle connection holds up the stop
         server.Start();
     }
-    void Params(const std::string& json) { std::ofstream(dataDir + "/device/online_params.json") << json; }
+    void Params(const std::string& json) {
+        std::ofstream(dataDir + "/device/online_params.json") << json;
+    }
     std::string Provider(const std::string& ipFilter) {
-        return R"({"ad_provider":"admob=1;zzz=1;vg=1","ad_opts":"banner_on=1","ip_filter":")" + ipFilter + "\"}";
+        return R"({"ad_provider":"admob=1;zzz=1;vg=1","ad_opts":"banner_on=1","ip_filter":")" +
+               ipFilter + "\"}";
     }
     AdSdk& Start() {
         AdSdk* ads = AdSdk::Instance();
@@ -61,7 +64,8 @@ TEST_F(AdStartupTest, AZeroFromTheCheckServerCreatesTheProvidersOneEveryTenthOfA
     // One key now, the next after 0.1 s of game time, an unknown key taking its turn too.
     std::vector<int> createdAt;  // frame of each "InitAds" line
     for (int frame = 0; frame < 30; ++frame) {
-        while (static_cast<int>(createdAt.size()) < log.Count("AdSdk InitAds ad = ")) createdAt.push_back(frame);
+        while (static_cast<int>(createdAt.size()) < log.Count("AdSdk InitAds ad = "))
+            createdAt.push_back(frame);
         Frames(1);
     }
     ASSERT_EQ(createdAt.size(), 3u);
@@ -89,11 +93,18 @@ TEST_F(AdStartupTest, SelfAdsAloneMakeOneProviderAndNoNetwork) {
 
 TEST_F(AdStartupTest, AnythingButZeroOrNoCheckLeavesTheAdsOff) {
     engine::Log::SetStderr(false);
-    struct Case { std::string filter; std::string answer; int status; int requests; const char* state; };
+    struct Case {
+        std::string filter;
+        std::string answer;
+        int status;
+        int requests;
+        const char* state;
+    };
     std::vector<Case> cases = {
         {"exe=1;check=" + server.Url("/check"), "1", 200, 1, "answered"},
         {"exe=1;check=" + server.Url("/check"), "zero", 200, 1, "answered"},
-        {"exe=1;check=" + server.Url("/check"), "0", 404, 1, "waiting"},  // an error status: no callback
+        {"exe=1;check=" + server.Url("/check"), "0", 404, 1,
+         "waiting"},  // an error status: no callback
         {"check=" + server.Url("/check") + ";exe=0", "0", 200, 0, "not asked"},
         {"exe=1", "0", 200, 0, "not asked"},
         {"", "0", 200, 0, "not asked"},
@@ -109,12 +120,13 @@ TEST_F(AdStartupTest, AnythingButZeroOrNoCheckLeavesTheAdsOff) {
         Params(Provider(c.filter));
         AdSdk& ads = Start();
         ASSERT_TRUE(FramesUntil([&] { return ads.IsAdConfInited() && Requests() >= c.requests; }));
-        FramesUntil([&] { return ads.filterState == AdSdk::FilterState::Answered; }, c.requests ? 1.0 : 0.05);
+        FramesUntil([&] { return ads.filterState == AdSdk::FilterState::Answered; },
+                    c.requests ? 1.0 : 0.05);
         Frames(30);
         EXPECT_EQ(Requests(), c.requests) << c.filter << " / " << c.answer;
         EXPECT_TRUE(ads.adList.empty()) << c.filter << " / " << c.answer;
         EXPECT_TRUE(ads.remindersSet);
-        const char* state = ads.filterState == AdSdk::FilterState::Answered ? "answered"
+        const char* state = ads.filterState == AdSdk::FilterState::Answered  ? "answered"
                             : ads.filterState == AdSdk::FilterState::Waiting ? "waiting"
                                                                              : "not asked";
         EXPECT_STREQ(state, c.state) << c.filter << " / " << c.answer;

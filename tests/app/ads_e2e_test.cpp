@@ -42,12 +42,13 @@ TEST(AppAds, BannerInterstitialAndAPaidVideoOnTheTestNetworks) {
         "full_opts_extra": "times=1;video_cap=2;delay=0",
         "banner_opts": "admob_b=100", "full_opts": "admob_f=100", "video_opts": "vg5_v=100",
         "admob_ids": "admob_b=ban-1;admob_f=int-1", "vg5_ids": "vg5_f=vg-int;vg5_v=vg-vid;app_key=vg-app",
-        "ip_filter": "exe=1;check=)" + server.Url("/check") + R"("})");
+        "ip_filter": "exe=1;check=)" + server.Url("/check") +
+                                               R"("})");
     dir.Seed({{"DataUserSave", kLosingBoard}});
     dir.Write("script.txt",
-              "1.0 wait TestAdBanner 15\n"        // the check answered, AdMob's banner loaded
-              "2.0 tap BtnPlay\n"                  // the saved run resumes and is lost
-              "5.0 tap UIContinue/BtnHome\n"       // given up: one game played, "times" 1
+              "1.0 wait TestAdBanner 15\n"    // the check answered, AdMob's banner loaded
+              "2.0 tap BtnPlay\n"             // the saved run resumes and is lost
+              "5.0 tap UIContinue/BtnHome\n"  // given up: one game played, "times" 1
               "6.5 wait TestAdInterstitial 5\n"
               "7.0 tap TestAdInterstitial/BtnAdClose\n"
               "8.0 tap UIHome/Content/BtnVideo\n"  // "Free Coins": the video tip
@@ -56,10 +57,13 @@ TEST(AppAds, BannerInterstitialAndAPaidVideoOnTheTestNetworks) {
               "15.5 tap TestAdVideo/BtnAdClose\n"  // after the 5 s count-down: watched to the end
               "17.0 pause\n"
               "18.0 resume\n");
-    RunResult r = RunVolley({"--headless", "--seed", "4", "--data-dir", dir.path, "--frames", std::to_string(24 * 60),
-                             "--script", dir.File("script.txt"), "--dump-scene", dir.File("scene.json")});
+    RunResult r = RunVolley({"--headless", "--seed", "4", "--data-dir", dir.path, "--frames",
+                             std::to_string(24 * 60), "--script", dir.File("script.txt"),
+                             "--dump-scene", dir.File("scene.json")});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(r.out.find("script line"), std::string::npos) << "every waited and tapped object was there\n" << r.out;
+    EXPECT_EQ(r.out.find("script line"), std::string::npos)
+        << "every waited and tapped object was there\n"
+        << r.out;
     {
         std::lock_guard lock(mutex);
         EXPECT_EQ(reqs, std::vector<std::string>{"com.torvane.volley"});

@@ -13,11 +13,20 @@ struct Session {
     TempDir dir;
     RunResult last;
     /// Runs a script for `seconds` of game time and returns the dumped scene.
-    engine::Json Play(const std::string& script, double seconds, std::vector<std::string> extra = {}) {
+    engine::Json Play(const std::string& script, double seconds,
+                      std::vector<std::string> extra = {}) {
         dir.Write("script.txt", script);
-        std::vector<std::string> args = {"--headless", "--seed", "5", "--data-dir", dir.path,
-                                         "--frames", std::to_string(int(seconds * 60)),
-                                         "--script", dir.File("script.txt"), "--dump-scene", dir.File("scene.json")};
+        std::vector<std::string> args = {"--headless",
+                                         "--seed",
+                                         "5",
+                                         "--data-dir",
+                                         dir.path,
+                                         "--frames",
+                                         std::to_string(int(seconds * 60)),
+                                         "--script",
+                                         dir.File("script.txt"),
+                                         "--dump-scene",
+                                         dir.File("scene.json")};
         args.insert(args.end(), extra.begin(), extra.end());
         last = RunVolley(args);
         EXPECT_EQ(last.exitCode, 0) << last.out;
@@ -40,13 +49,18 @@ TEST(App, HelloWorldStartsShowsHomeAndSavesDefaults) {
     Session s;
     engine::Json scene = s.Play("", 2);
     EXPECT_EQ(FindInDump(scene, "UIHome/Content/CheckpointText")["text"], "No Checkpoint");
-    EXPECT_EQ(s.dir.Pref("DataUserSave"), engine::Json::parse(R"({"coins":0,"bestScore":0,"ballNum":1,"boardList":[]})"));
+    EXPECT_EQ(s.dir.Pref("DataUserSave"),
+              engine::Json::parse(R"({"coins":0,"bestScore":0,"ballNum":1,"boardList":[]})"));
     EXPECT_EQ(s.dir.Pref("DataSettingSave"), engine::Json::parse(R"({"sound":true,"music":true})"));
 }
 
 TEST(App, BadCommandLinesSayWhyAndExitNonZero) {
     TempDir dir;
-    struct Case { std::vector<std::string> args; int code; const char* says; };
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    };
     dir.Write("bad.txt", "1.0 tap BtnPlay\nsoon drag 1 2 3 4\n");
     for (const Case& c : std::vector<Case>{
              {{"--bogus"}, 2, "unknown option '--bogus'"},
@@ -54,7 +68,9 @@ TEST(App, BadCommandLinesSayWhyAndExitNonZero) {
              {{"--device", "phone"}, 2, "--device is android or desktop"},
              {{"--data-dir"}, 2, "--data-dir needs a value"},
              {{"--headless", "--data-dir", dir.path, "--script", dir.File("bad.txt")}, 2, "line 2"},
-             {{"--headless", "--data-dir", "/proc/volley/nope"}, 1, "cannot create the data folder"},
+             {{"--headless", "--data-dir", "/proc/volley/nope"},
+              1,
+              "cannot create the data folder"},
          }) {
         RunResult r = RunVolley(c.args);
         EXPECT_EQ(r.exitCode, c.code) << r.out;
@@ -68,7 +84,8 @@ TEST(App, AWholeTurnFromHomeSavesTheBoardAndTheBalls) {
     engine::Json scene = s.Play(
         "# from home into a run, then one shot straight up\n"
         "2.5 tap BtnPlay\n"
-        "5.0 drag 360 200 360 500 0.2\n", 12);
+        "5.0 drag 360 200 360 500 0.2\n",
+        12);
     EXPECT_EQ(FindInDump(scene, "UIGame/Score")["text"], "2");
     engine::Json user = s.dir.Pref("DataUserSave");
     EXPECT_EQ(user["boardList"].size(), 2u);
@@ -78,13 +95,17 @@ TEST(App, AWholeTurnFromHomeSavesTheBoardAndTheBalls) {
 }
 
 TEST(App, LosingAndContinuingCostsExactlyThirtyCoins) {
-    struct Case { int coins; bool continues; };
+    struct Case {
+        int coins;
+        bool continues;
+    };
     for (Case c : {Case{30, true}, Case{29, false}}) {
         SCOPED_TRACE(c.coins);
         Session s;
         s.dir.Seed({{"DataUserSave", LosingBoard(c.coins)}});
         // After continuing, one more shot: the board's next move saves the cleared rows.
-        engine::Json scene = s.Play("2.5 tap BtnPlay\n6.0 tap UIContinue/BtnContinue\n8.0 drag 360 200 380 500\n", 16);
+        engine::Json scene = s.Play(
+            "2.5 tap BtnPlay\n6.0 tap UIContinue/BtnContinue\n8.0 drag 360 200 380 500\n", 16);
         engine::Json user = s.dir.Pref("DataUserSave");
         if (c.continues) {
             EXPECT_EQ(user["coins"], 0);
@@ -110,7 +131,9 @@ TEST(App, RetryStartsAgainAndBackHomeGivesUpKeepingTheBestScore) {
     EXPECT_EQ(user["boardList"].size(), 1u);
 
     Session home;
-    home.dir.Seed({{"DataUserSave", R"({"coins":3,"bestScore":20,"ballNum":2,"boardList":[[0,1,0,0,2,0,0],[0,0,1,0,0,2,0]]})"}});
+    home.dir.Seed(
+        {{"DataUserSave",
+          R"({"coins":3,"bestScore":20,"ballNum":2,"boardList":[[0,1,0,0,2,0,0],[0,0,1,0,0,2,0]]})"}});
     scene = home.Play("2.5 tap BtnPlay\n5.0 tap BtnPause\n6.0 tap BtnBackHome\n", 9);
     EXPECT_FALSE(FindInDump(scene, "UIHome/Content/BtnPlay").is_null());
     EXPECT_TRUE(FindInDump(scene, "UIGame").is_null());
@@ -129,12 +152,14 @@ TEST(App, TheHomeScreenShowsTheSavedCheckpoint) {
 
 TEST(App, AutoplayPlaysRunsAndReportsThem) {
     TempDir dir;
-    RunResult r = RunVolley({"--headless", "--autoplay", "--seed", "11", "--frames", "7200", "--data-dir", dir.path});
+    RunResult r = RunVolley(
+        {"--headless", "--autoplay", "--seed", "11", "--frames", "7200", "--data-dir", dir.path});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     size_t at = r.out.find("autoplay: turns=");
     ASSERT_NE(at, std::string::npos) << r.out;
     int turns = 0, runs = 0, floor = 0, balls = 0, coins = 0;
-    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "autoplay: turns=%d runs=%d best_floor=%d balls=%d coins=%d", &turns,
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at,
+                          "autoplay: turns=%d runs=%d best_floor=%d balls=%d coins=%d", &turns,
                           &runs, &floor, &balls, &coins),
               5);
     EXPECT_GT(turns, 10);
@@ -169,7 +194,8 @@ pid_t Spawn(const std::vector<std::string>& args) {
 int WaitExit(pid_t pid, double seconds) {
     for (int i = 0; i < seconds * 100; ++i) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
         usleep(10000);
     }
     kill(pid, SIGKILL);
@@ -190,7 +216,8 @@ TEST(App, TermAndIntStopAnyRunWithinAFrameAndKeepTheStore) {
         // An endless headless run that saves all the time.
         pid_t pid = Spawn({"--headless", "--autoplay", "--seed", "3", "--data-dir", dir.path});
         ASSERT_GT(pid, 0);
-        for (int i = 0; i < 500 && dir.Read("volley.log").find("Home screen shown") == std::string::npos; ++i)
+        for (int i = 0;
+             i < 500 && dir.Read("volley.log").find("Home screen shown") == std::string::npos; ++i)
             usleep(10000);
         usleep(300000);
         kill(pid, c.signo);

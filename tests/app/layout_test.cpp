@@ -3,15 +3,15 @@
 
 #include "app/ui_builder.h"
 #include "app/warning_flash.h"
+#include "core/data_user.h"
 #include "engine/display.h"
 #include "engine/renderer.h"
 #include "engine/screen.h"
-#include "core/data_user.h"
 #include "engine/tween_animation.h"
 #include "game/new_brick.h"
+#include "support/main_scene_fixture.h"
 #include "ui/ui_continue.h"
 #include "ui/ui_option.h"
-#include "support/main_scene_fixture.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ using engine::Vec2;
 Rect CanvasRect(const GameObject& o) {
     const engine::Transform& t = o.GetTransform();
     Rect local = t.LocalRect();
-    Vec2 a = t.LocalToWorld({local.x, local.y}), b = t.LocalToWorld({local.x + local.w, local.y + local.h});
+    Vec2 a = t.LocalToWorld({local.x, local.y}),
+         b = t.LocalToWorld({local.x + local.w, local.y + local.h});
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
@@ -45,7 +46,8 @@ TEST_F(LayoutTest, SpeedUpButtonNeverMeetsTheBallCountWhereverTheLauncherStands)
     for (float x : {-50.f, 150.f, 300.f, 450.f, 600.f, 650.f}) {
         SCOPED_TRACE(x);
         launcher.SetAnchoredPosition({x, launcher.AnchoredPosition().y});
-        EXPECT_FALSE(Overlap(CanvasRect(*speed), CanvasRect(*ThePlayer().mBallsNumText->gameObject())));
+        EXPECT_FALSE(
+            Overlap(CanvasRect(*speed), CanvasRect(*ThePlayer().mBallsNumText->gameObject())));
     }
 }
 
@@ -113,7 +115,8 @@ TEST_F(LayoutTest, SwitchDrawsOneKnobOnTheSideOfItsState) {
     Vec2 offKnob = sound->gameObject()->Find("KnobOff")->GetTransform().Position();
     Vec2 onKnob = sound->gameObject()->Find("On/Knob")->GetTransform().Position();
     auto near = [](engine::Color a, engine::Color b) {
-        return std::abs(a.r - b.r) < 0.05f && std::abs(a.g - b.g) < 0.05f && std::abs(a.b - b.b) < 0.05f;
+        return std::abs(a.r - b.r) < 0.05f && std::abs(a.g - b.g) < 0.05f &&
+               std::abs(a.b - b.b) < 0.05f;
     };
     auto pixel = [&](Vec2 at) {
         display->DrawFrame();

@@ -2,13 +2,12 @@
 // catalogue arrives, the gift icon appears, the board lists the apps, the store page installs
 // one, the collect pays its reward, and the next run keeps the collected state.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
@@ -35,7 +34,8 @@ class PromoServerProcess {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&mPid, VOLLEY_PROMO_SERVER, &actions, nullptr, argv.data(), environ) != 0) mPid = -1;
+        if (posix_spawn(&mPid, VOLLEY_PROMO_SERVER, &actions, nullptr, argv.data(), environ) != 0)
+            mPid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         mOut = out[0];
@@ -47,7 +47,8 @@ class PromoServerProcess {
             pollfd p{mOut, POLLIN, 0};
             if (poll(&p, 1, 100) <= 0) continue;
             char buffer[1024];
-            for (ssize_t n; (n = read(mOut, buffer, sizeof buffer)) > 0;) mOutput.append(buffer, static_cast<size_t>(n));
+            for (ssize_t n; (n = read(mOut, buffer, sizeof buffer)) > 0;)
+                mOutput.append(buffer, static_cast<size_t>(n));
             const size_t at = mOutput.find(serving);
             if (at != std::string::npos && mOutput.find('\n', at) != std::string::npos) {
                 port = std::atoi(mOutput.c_str() + at + serving.size());
@@ -82,13 +83,15 @@ std::string ReadFile(const std::string& path) {
 // long in game time and short in real time (about a second at full speed).
 constexpr int kSettle = 1200;
 
-std::string At(int offset, const std::string& command) { return std::to_string(kSettle + offset) + " " + command + "\n"; }
+std::string At(int offset, const std::string& command) {
+    return std::to_string(kSettle + offset) + " " + command + "\n";
+}
 
 TEST(AppPromotion, TheBoardPaysForAnInstalledAppOnceAndRemembersItAcrossRuns) {
     PromoServerProcess server;
     ASSERT_GT(server.port, 0);
-    const engine::Json catalogue =
-        engine::Json::parse(ReadFile(std::string(VOLLEY_ASSET_DIR) + "/promo/conf/index.json"), nullptr, false);
+    const engine::Json catalogue = engine::Json::parse(
+        ReadFile(std::string(VOLLEY_ASSET_DIR) + "/promo/conf/index.json"), nullptr, false);
     ASSERT_TRUE(catalogue.is_object());
     const std::string first = catalogue["app"][0]["id"], second = catalogue["app"][1]["id"];
     const int reward = catalogue["app"][0]["reward"];
@@ -96,27 +99,33 @@ TEST(AppPromotion, TheBoardPaysForAnInstalledAppOnceAndRemembersItAcrossRuns) {
     TempDir dir;
     const std::string base = server.Base() + "/remote_config/";
     dir.Write("params.json", R"({"ad_provider":"own=1","ip_filter":"exe=1;check=)" + server.Base() +
-                                 R"(/check","own_opts":"conf=)" + base + "conf/index.json;icon_url=" + base +
-                                 "icon/;pic_url=" + base + R"(pic/"})");
-    dir.Write("run1.txt", At(0, "tap GiftIcon") + At(2, "tap " + first + "/BtnDownload") + At(4, "tap BtnInstall") +
-                              At(5, "tap BtnStoreBack") + At(7, "tap " + first + "/BtnCollect") + At(9, "tap BtnOK"));
+                                 R"(/check","own_opts":"conf=)" + base +
+                                 "conf/index.json;icon_url=" + base + "icon/;pic_url=" + base +
+                                 R"(pic/"})");
+    dir.Write("run1.txt", At(0, "tap GiftIcon") + At(2, "tap " + first + "/BtnDownload") +
+                              At(4, "tap BtnInstall") + At(5, "tap BtnStoreBack") +
+                              At(7, "tap " + first + "/BtnCollect") + At(9, "tap BtnOK"));
     const std::string frames = std::to_string((kSettle + 10) * 60);
-    RunResult r = RunVolley({"--headless", "--data-dir", dir.path, "--online-params", dir.File("params.json"), "--script",
-                             dir.File("run1.txt"), "--frames", frames, "--dump-scene", dir.File("scene1.json")});
+    RunResult r = RunVolley({"--headless", "--data-dir", dir.path, "--online-params",
+                             dir.File("params.json"), "--script", dir.File("run1.txt"), "--frames",
+                             frames, "--dump-scene", dir.File("scene1.json")});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.out.find("no active object named"), std::string::npos) << r.out;
     EXPECT_NE(dir.Read("device/installed_packages.txt").find(first), std::string::npos);
-    EXPECT_NE(dir.Read("device/opened_links.txt").find("details?id=" + first + "&utm_source=com.torvane.volley&utm_campaign=more"),
+    EXPECT_NE(dir.Read("device/opened_links.txt")
+                  .find("details?id=" + first + "&utm_source=com.torvane.volley&utm_campaign=more"),
               std::string::npos);
     EXPECT_EQ(dir.Pref("DataUserSave")["coins"], reward);
     engine::Json scene1 = engine::Json::parse(dir.Read("scene1.json"), nullptr, false);
-    EXPECT_TRUE(FindInDump(scene1, "UIMore/List/Content/" + first).is_null());  // collected: gone from the board
+    EXPECT_TRUE(FindInDump(scene1, "UIMore/List/Content/" + first)
+                    .is_null());  // collected: gone from the board
     EXPECT_FALSE(FindInDump(scene1, "UIMore/List/Content/" + second + "/BtnDownload").is_null());
 
     // The next run: the board opens without the collected app, and nothing is paid twice.
     dir.Write("run2.txt", At(0, "tap GiftIcon"));
-    r = RunVolley({"--headless", "--data-dir", dir.path, "--online-params", dir.File("params.json"), "--script",
-                   dir.File("run2.txt"), "--frames", std::to_string((kSettle + 3) * 60), "--dump-scene", dir.File("scene2.json")});
+    r = RunVolley({"--headless", "--data-dir", dir.path, "--online-params", dir.File("params.json"),
+                   "--script", dir.File("run2.txt"), "--frames", std::to_string((kSettle + 3) * 60),
+                   "--dump-scene", dir.File("scene2.json")});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     engine::Json scene2 = engine::Json::parse(dir.Read("scene2.json"), nullptr, false);
     EXPECT_TRUE(FindInDump(scene2, "UIMore/List/Content/" + first).is_null());

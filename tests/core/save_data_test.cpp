@@ -58,14 +58,18 @@ TEST_F(SaveDataTest, NearMissTypesCostOnlyTheirOwnMember) {
         int coins, bestScore, ballNum;
         size_t floors;
         const char* warned;  // a member named in a warning, or "" for none
-        int warnings = 0;     // one for each member that could not be read
+        int warnings = 0;    // one for each member that could not be read
     };
     const Case cases[] = {
-        {R"({"coins":5.0,"bestScore":40,"ballNum":3,"boardList":[[1,0,0,0,0,0,0]]})", 5, 40, 3, 1, ""},
-        {R"({"coins":"5","bestScore":40,"ballNum":3,"boardList":[[1,0,0,0,0,0,0]]})", 0, 40, 3, 1, "coins", 1},
-        {R"({"coins":9,"bestScore":40,"ballNum":true,"boardList":[[1,0,0,0,0,0,0]]})", 9, 40, 1, 1, "ballNum", 1},
+        {R"({"coins":5.0,"bestScore":40,"ballNum":3,"boardList":[[1,0,0,0,0,0,0]]})", 5, 40, 3, 1,
+         ""},
+        {R"({"coins":"5","bestScore":40,"ballNum":3,"boardList":[[1,0,0,0,0,0,0]]})", 0, 40, 3, 1,
+         "coins", 1},
+        {R"({"coins":9,"bestScore":40,"ballNum":true,"boardList":[[1,0,0,0,0,0,0]]})", 9, 40, 1, 1,
+         "ballNum", 1},
         {R"({"coins":9,"bestScore":40,"ballNum":3,"boardList":null})", 9, 40, 3, 0, "boardList", 1},
-        {R"({"coins":9.5,"bestScore":40,"ballNum":3,"boardList":[[1,"x"]]})", 0, 40, 3, 0, "boardList", 2},
+        {R"({"coins":9.5,"bestScore":40,"ballNum":3,"boardList":[[1,"x"]]})", 0, 40, 3, 0,
+         "boardList", 2},
         {"null", 0, 0, 1, 0, ""},
     };
     for (const Case& c : cases) {
@@ -109,7 +113,8 @@ TEST_F(SaveDataTest, ACheckpointOutOfRangeReadsAsZero) {
 }
 
 TEST_F(SaveDataTest, RecordsSurviveARelaunchAndMissingMembersKeepDefaults) {
-    engine::Prefs()->SetString("DataUserSave", R"({"coins":31,"boardList":[[1,0,2,0,0,0,0]],"extra":5})");
+    engine::Prefs()->SetString("DataUserSave",
+                               R"({"coins":31,"boardList":[[1,0,2,0,0,0,0]],"extra":5})");
     DataUser* user = DataUser::Instance();
     EXPECT_EQ(user->GetDataUser().coins, 31);
     EXPECT_EQ(user->GetDataUser().ballNum, 1);
@@ -119,7 +124,8 @@ TEST_F(SaveDataTest, RecordsSurviveARelaunchAndMissingMembersKeepDefaults) {
     user->SetCheckPoint(5);
     Relaunch();
     user = DataUser::Instance();
-    EXPECT_EQ(Stored("DataUserSave"), R"({"coins":33,"bestScore":7,"ballNum":1,"boardList":[[1,0,2,0,0,0,0]]})");
+    EXPECT_EQ(Stored("DataUserSave"),
+              R"({"coins":33,"bestScore":7,"ballNum":1,"boardList":[[1,0,2,0,0,0,0]]})");
     EXPECT_EQ(user->GetCheckPoint(), 5);
 }
 
@@ -129,8 +135,9 @@ TEST_F(SaveDataTest, TheBoardListIsSharedSoClearingEmptiesTheBoardsRowsToo) {
     user->SetBoardList(rows);
     rows->push_back({0, 0, 0, 3, 0, 0, 0});  // a later change by the board...
     user->SetBallNum(4);                     // ...is in the next save
-    EXPECT_EQ(Stored("DataUserSave"),
-              R"({"coins":0,"bestScore":0,"ballNum":4,"boardList":[[1,2,0,0,0,0,0],[0,0,0,3,0,0,0]]})");
+    EXPECT_EQ(
+        Stored("DataUserSave"),
+        R"({"coins":0,"bestScore":0,"ballNum":4,"boardList":[[1,2,0,0,0,0,0],[0,0,0,3,0,0,0]]})");
     user->ClearData();
     EXPECT_TRUE(rows->empty());
     EXPECT_EQ(user->GetDataUser().ballNum, 1);
@@ -175,8 +182,9 @@ TEST_F(SaveDataTest, SingletonPlacedInTheSceneIsFoundAndDuplicatesAreReported) {
     ResetSingletons();
     engine::GameObject::Create("Second")->AddComponent<DataStatistics>();
     EXPECT_EQ(DataStatistics::Instance(), placed);
-    EXPECT_TRUE(log.Contains("[Singleton] Something went really wrong  - there should never be more "
-                             "than 1 singleton! Reopenning the scene might fix it."));
+    EXPECT_TRUE(
+        log.Contains("[Singleton] Something went really wrong  - there should never be more "
+                     "than 1 singleton! Reopenning the scene might fix it."));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
+#include "core/utils.h"
+
 #include <fstream>
 
-#include "core/utils.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -12,17 +13,23 @@
 namespace {
 
 TEST(UtilsTest, FormatTime) {
-    struct Case { int in; const char* out; };
+    struct Case {
+        int in;
+        const char* out;
+    };
     for (Case c : {Case{59, "00:59"}, Case{3725, "62:05"}, Case{0, "00:00"}, Case{600, "10:00"}})
         EXPECT_EQ(Utils::FormatTime(c.in), c.out) << c.in;
 }
 
 TEST(UtilsTest, ParserInt) {
-    struct Case { std::optional<std::string> in; int out; };
-    for (const Case& c : {Case{" 12 ", 12}, Case{"-7", -7}, Case{"+3", 3}, Case{"1.5", -1},
-                          Case{"abc", -1}, Case{"", -1}, Case{std::nullopt, -1},
-                          Case{"2147483647", 2147483647}, Case{"2147483648", -1}, Case{"1 2", -1},
-                          Case{"+-1", -1}})
+    struct Case {
+        std::optional<std::string> in;
+        int out;
+    };
+    for (const Case& c :
+         {Case{" 12 ", 12}, Case{"-7", -7}, Case{"+3", 3}, Case{"1.5", -1}, Case{"abc", -1},
+          Case{"", -1}, Case{std::nullopt, -1}, Case{"2147483647", 2147483647},
+          Case{"2147483648", -1}, Case{"1 2", -1}, Case{"+-1", -1}})
         EXPECT_EQ(Utils::ParserInt(c.in, -1), c.out) << c.in.value_or("<null>");
 }
 
@@ -71,7 +78,8 @@ struct DeviceTest : StoreTest {
     void SetUp() override {
         StoreTest::SetUp();
         platform::SetDeviceKind(platform::DeviceKind::Android);
-        platform::InstallJavaHost(platform::AndroidHost::CreateEmulatedDevice(dataDir, "com.torvane.volley"));
+        platform::InstallJavaHost(
+            platform::AndroidHost::CreateEmulatedDevice(dataDir, "com.torvane.volley"));
     }
     void TearDown() override {
         platform::InstallJavaHost(nullptr);
@@ -81,7 +89,8 @@ struct DeviceTest : StoreTest {
 
 TEST_F(DeviceTest, InstalledPackagesAreReadThroughTheBridgeAndTheListIsShared) {
     EXPECT_FALSE(Utils::IsPackageInstalled("com.torvane.other"));  // before the first read
-    std::ofstream(dataDir + "/device/installed_packages.txt") << "com.torvane.other\n\n  com.example.app \n";
+    std::ofstream(dataDir + "/device/installed_packages.txt")
+        << "com.torvane.other\n\n  com.example.app \n";
     std::vector<std::string>& list = Utils::GetAllPackages();
     EXPECT_EQ(list, (std::vector<std::string>{"com.torvane.other", "com.example.app"}));
     EXPECT_TRUE(Utils::IsPackageInstalled("com.example.app"));
@@ -96,7 +105,9 @@ TEST_F(DeviceTest, AnalyticsEventsReachTheDevice) {
     std::ifstream in(dataDir + "/device/analytics.jsonl");
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, R"({"class":"com.umeng.analytics.MobclickAgent","method":"onEvent","args":["android.app.Activity","GameOver","12"]})");
+    EXPECT_EQ(
+        line,
+        R"({"class":"com.umeng.analytics.MobclickAgent","method":"onEvent","args":["android.app.Activity","GameOver","12"]})");
 }
 
 TEST_F(DeviceTest, FilesAreCreatedWithTheirFolder) {
@@ -111,8 +122,10 @@ TEST_F(DeviceTest, FilesAreCreatedWithTheirFolder) {
 
 // A 2 x 1 PNG: a red and a blue texel.
 const std::string kTinyPng(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x06\x00"
-    "\x00\x00\xf4\x22\x7f\x8a\x00\x00\x00\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x42\xff\x01\x0f\xf9\x03"
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00"
+    "\x01\x08\x06\x00"
+    "\x00\x00\xf4\x22\x7f\x8a\x00\x00\x00\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x42\xff"
+    "\x01\x0f\xf9\x03"
     "\xfd\x85\x11\x99\x76\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     69);
 
@@ -120,9 +133,13 @@ TEST_F(DeviceTest, SetTextureLoadsALocalPictureIntoTheImageOrLeavesItAlone) {
     std::string path = dataDir + "/icon.png";
     ASSERT_TRUE(Utils::CreateFile(path, kTinyPng));
     auto* image = engine::GameObject::Create("Icon")->AddComponent<engine::Image>();
-    struct Case { std::string url; bool loads; };
-    for (const Case& c : {Case{path, true}, Case{"file://" + path, true}, Case{dataDir + "/missing.png", false},
-                          Case{"http://example.invalid/x.png", false}}) {
+    struct Case {
+        std::string url;
+        bool loads;
+    };
+    for (const Case& c :
+         {Case{path, true}, Case{"file://" + path, true}, Case{dataDir + "/missing.png", false},
+          Case{"http://example.invalid/x.png", false}}) {
         SCOPED_TRACE(c.url);
         image->sprite = {};
         image->StartCoroutine(Utils::SetTexture(image, c.url));

@@ -149,7 +149,9 @@ TEST_F(AudioTest, SilentBackendOpensNoAudioDevice) {
 
 // A RIFF header for a 16-bit mono WAV of the given rate with `bytes` of samples after it.
 std::string Wav(uint32_t rate, uint32_t bytes, uint32_t declared) {
-    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     std::string w = "RIFF" + le32(36 + declared) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
                     le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" + le32(declared);

@@ -112,8 +112,9 @@ TEST_F(ObjectTest, AnchoredPositionAndWorldPositionFollowTheParentRect) {
 }
 
 TEST_F(ObjectTest, ScenesLoadInTheBackgroundAndKeepPersistentObjects) {
-    SceneManager::Register("Main", [&](Scene&) { GameObject::Create("Root")->AddComponent<Probe>(&log, "m"); },
-                           {[&] { log.push_back("step1"); }, [&] { log.push_back("step2"); }});
+    SceneManager::Register(
+        "Main", [&](Scene&) { GameObject::Create("Root")->AddComponent<Probe>(&log, "m"); },
+        {[&] { log.push_back("step1"); }, [&] { log.push_back("step2"); }});
     GameObject* keeper = GameObject::Create("Keeper");
     SceneManager::DontDestroyOnLoad(keeper);
     GameObject::Create("Old");

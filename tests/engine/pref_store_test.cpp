@@ -121,7 +121,8 @@ int WalCommits(const std::string& walPath) {
     std::array<unsigned char, 32> header{};
     int commits = 0;
     if (std::fread(header.data(), 1, 32, f) == 32) {
-        const uint32_t page = uint32_t(header[8]) << 24 | header[9] << 16 | header[10] << 8 | header[11];
+        const uint32_t page =
+            uint32_t(header[8]) << 24 | header[9] << 16 | header[10] << 8 | header[11];
         std::array<unsigned char, 24> frame{};
         while (std::fread(frame.data(), 1, 24, f) == 24 && std::fseek(f, long(page), SEEK_CUR) == 0)
             commits += (frame[4] | frame[5] | frame[6] | frame[7]) != 0;
@@ -141,8 +142,8 @@ TEST_F(PrefStoreTest, BatchWritesATableAndManyRecordsAsOneCommit) {
         EXPECT_TRUE(store->SetString("DataStatisticsSave", "{}"));
         EXPECT_EQ(WalCommits(mPath + "-wal"), 0);  // nothing durable yet...
         EXPECT_TRUE(store->CommitBatch());
-        EXPECT_EQ(WalCommits(mPath + "-wal"), 1);  // ...then everything at once
-        EXPECT_FALSE(store->CommitBatch());        // no batch left
+        EXPECT_EQ(WalCommits(mPath + "-wal"), 1);     // ...then everything at once
+        EXPECT_FALSE(store->CommitBatch());           // no batch left
         EXPECT_TRUE(store->SetString("after", "1"));  // outside a batch: a commit each
         EXPECT_EQ(WalCommits(mPath + "-wal"), 2);
     }

@@ -134,7 +134,8 @@ TEST_F(RenderTest, NothingReachesTheBarsAndSquashedQuadsDrawNothing) {
     PixelBuffer p = Draw();
     const Color black{0, 0, 0, 1};
     for (int y : {300, 320, 340})
-        for (int x : {0, 10, 19, 380, 390, 399}) EXPECT_TRUE(Is(p.At(x, y), black)) << x << ", " << y;
+        for (int x : {0, 10, 19, 380, 390, 399})
+            EXPECT_TRUE(Is(p.At(x, y), black)) << x << ", " << y;
     EXPECT_TRUE(Is(At(p, {20, 640}), kRed));  // the part inside the canvas is drawn
     EXPECT_EQ(InkIn(p, 0, 400, kWidth, kHeight).count, 0);
 }

@@ -33,7 +33,8 @@ GameObject* Box(const char* name, Vec2 centre, Vec2 size, GameObject* parent = n
 
 std::shared_ptr<Texture> BallTexture() {
     Canvas c(48, 48);
-    c.Fill(Shapes::Circle({24, 24}, 22), Paints::Radial({18, 30}, 30, {1, 1, 1, 1}, {0.6f, 0.7f, 1, 1}));
+    c.Fill(Shapes::Circle({24, 24}, 22),
+           Paints::Radial({18, 30}, 30, {1, 1, 1, 1}, {0.6f, 0.7f, 1, 1}));
     c.Stroke(Shapes::Circle({24, 24}, 22), 2, {0.2f, 0.2f, 0.4f, 1});
     return c.ToTexture();
 }

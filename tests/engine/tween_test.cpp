@@ -1,10 +1,11 @@
+#include "engine/tween.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/coroutine.h"
 #include "engine/ease.h"
 #include "engine/game_object.h"
-#include "engine/tween.h"
 #include "engine/tween_animation.h"
 #include "support/engine_fixture.h"
 
@@ -30,7 +31,9 @@ TEST_F(TweenTest, ReachesTheEndValueExactlyAndCompletesInCreationOrder) {
     GameObject* b = GameObject::Create("B");
     a->GetTransform().SetAnchoredPosition({0, 785});
     std::vector<std::string> done;
-    Tweens::AnchorPosY(a, 685, 0.5f).SetEase(Ease::OutBack).OnComplete([&] { done.push_back("a"); });
+    Tweens::AnchorPosY(a, 685, 0.5f).SetEase(Ease::OutBack).OnComplete([&] {
+        done.push_back("a");
+    });
     b->GetTransform().localScale = {0, 0};
     Tweens::Scale(b, {1, 1}, 0.5f).OnComplete([&] { done.push_back("b"); });
     Frames(29);
@@ -91,7 +94,9 @@ struct Slider : Component {
     std::vector<std::string>* log;
     explicit Slider(std::vector<std::string>* l) : log(l) {}
     Task Slide() {
-        Tween& t = Tweens::MoveX(gameObject(), 100, 0.5f).OnComplete([this] { log->push_back("callback"); });
+        Tween& t = Tweens::MoveX(gameObject(), 100, 0.5f).OnComplete([this] {
+            log->push_back("callback");
+        });
         co_await t;
         log->push_back("resumed at " + std::to_string(gameObject()->GetTransform().Position().x));
         co_await Tweens::MoveX(gameObject(), 0, 0.25f);

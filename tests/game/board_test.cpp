@@ -1,15 +1,18 @@
+#include "game/board.h"
+
 #include <algorithm>
 #include <map>
 
 #include "core/data_user.h"
 #include "engine/random.h"
-#include "game/board.h"
 #include "game/new_brick.h"
 #include "support/main_scene_fixture.h"
 
 namespace {
 
-int Count(const std::vector<int>& row, int code) { return static_cast<int>(std::count(row.begin(), row.end(), code)); }
+int Count(const std::vector<int>& row, int code) {
+    return static_cast<int>(std::count(row.begin(), row.end(), code));
+}
 
 struct FloorRules : EngineTest {
     Board* board = nullptr;
@@ -29,9 +32,14 @@ struct FloorRules : EngineTest {
 };
 
 TEST_F(FloorRules, BrickCountsFollowTheFloorTable) {
-    struct Case { int floor; int min; int max; };  // inclusive, with enough bricks left
-    for (Case c : {Case{0, 1, 1}, Case{5, 1, 1}, Case{6, 1, 2}, Case{30, 1, 2}, Case{31, 2, 2}, Case{51, 2, 3},
-                   Case{81, 3, 3}, Case{101, 3, 4}, Case{121, 4, 4}, Case{151, 4, 5}}) {
+    struct Case {
+        int floor;
+        int min;
+        int max;
+    };  // inclusive, with enough bricks left
+    for (Case c :
+         {Case{0, 1, 1}, Case{5, 1, 1}, Case{6, 1, 2}, Case{30, 1, 2}, Case{31, 2, 2},
+          Case{51, 2, 3}, Case{81, 3, 3}, Case{101, 3, 4}, Case{121, 4, 4}, Case{151, 4, 5}}) {
         std::map<int, int> seen;
         for (int seed = 0; seed < 200; ++seed) {
             engine::Random::Seed(seed);
@@ -50,7 +58,9 @@ TEST_F(FloorRules, BrickCountsFollowTheFloorTable) {
 TEST_F(FloorRules, FewBricksLeftInTheNewestFloorAddsOne) {
     for (int seed = 0; seed < 100; ++seed) {
         engine::Random::Seed(seed);
-        struct Case { int left, reference, bricks; };
+        struct Case {
+            int left, reference, bricks;
+        };
         // 0 of 2 left is below half: one more; 0 of 0 is undefined: one more; 1 of 0 is not.
         for (Case c : {Case{0, 2, 3}, Case{0, 0, 3}, Case{1, 0, 2}, Case{1, 2, 2}}) {
             engine::Random::Seed(seed);
@@ -122,7 +132,9 @@ TEST_F(BoardInScene, BricksCarryTheirFloorNumberDoubledOnDoubledFloors) {
 
 TEST_F(BoardInScene, ResumingMovesByAllRowsAndBricksComeBackWhole) {
     LoadMain();
-    struct Case { int rows; };
+    struct Case {
+        int rows;
+    };
     for (Case c : {Case{1}, Case{4}}) {
         BoardRows rows(c.rows, std::vector<int>(7, 0));
         rows.back()[0] = kBrick;

@@ -41,7 +41,8 @@ struct TurnTest : MainSceneTest {
     bool Fired() { return !ThePlayer().mBalls.empty() || !ThePlayer().mShootedBalls.empty(); }
     /// Where a ball is in the field's coordinates (walls inside at -50 and 650, top at 840).
     Vec2 InField(NewBall& ball) {
-        return ball.transform().Position() - TheBoard().gameObject()->Parent()->GetTransform().Position();
+        return ball.transform().Position() -
+               TheBoard().gameObject()->Parent()->GetTransform().Position();
     }
 };
 
@@ -96,7 +97,8 @@ TEST_F(TurnTest, PickUpsDoWhatTheySay) {
             }
             ASSERT_TRUE(ball && (ball->isDoubleLife() || ball->isFaker()));
             Frames(2);
-            EXPECT_EQ((*TheBoard().mBoardList)[0][3], code) << "still on the board during the volley";
+            EXPECT_EQ((*TheBoard().mBoardList)[0][3], code)
+                << "still on the board during the volley";
             Seconds(6);
         } else {
             Volley(90);
@@ -116,7 +118,7 @@ TEST_F(TurnTest, PickUpsDoWhatTheySay) {
                 break;
             case kFaker:
                 EXPECT_EQ(log.Count("BallCheckDead!!!"), 2);  // the ball and its clone
-                EXPECT_EQ(Game().mCurrentBallsNum, 1);       // the clone was for this volley only
+                EXPECT_EQ(Game().mCurrentBallsNum, 1);        // the clone was for this volley only
                 break;
         }
         EXPECT_EQ((*TheBoard().mBoardList)[0][3], 0) << "the used pick-up's cell is cleared";
@@ -145,7 +147,8 @@ TEST_F(TurnTest, SpeedUpMultipliesOnceAndPauseFreezesTheVolley) {
     ThePlayer().ContinueGame();
     Seconds(0.5);
     EXPECT_NE(ball->transform().Position(), at);
-    EXPECT_NEAR(ball->Velocity().Length(), speed * 1.6f, 0.05f) << "the speed from before the pause";
+    EXPECT_NEAR(ball->Velocity().Length(), speed * 1.6f, 0.05f)
+        << "the speed from before the pause";
     EXPECT_EQ(ThePlayer().mBalls.size(), 0u);
 }
 
@@ -175,7 +178,8 @@ TEST_F(TurnTest, ManyBallsForManyMinutesNeverLeaveTheField) {
     std::vector<engine::Ref<NewBall>> balls;
     for (int i = 0; i < 150; ++i) {
         NewBall* ball = WidgetPool::Instance()->PopBall();
-        ball->InitForNormal(ThePlayer().mGun.Get(), {1, 1}, ThePlayer().GetNewBalllVelocity(12 + i) * 1.6f, nullptr);
+        ball->InitForNormal(ThePlayer().mGun.Get(), {1, 1},
+                            ThePlayer().GetNewBalllVelocity(12 + i) * 1.6f, nullptr);
         ball->mHp = 1 << 30;
         ball->Shoot();
         balls.emplace_back(ball);
@@ -292,7 +296,8 @@ TEST_F(TurnTest, RapidFireNeverFreezesTheRun) {
         Seconds(30);  // no more drags: whatever was in flight ends
         EXPECT_TRUE(ThePlayer().CanAim() || ThePlayer().mPause);
         EXPECT_LT(longest, 30) << "a volley that never ends holds the run";
-        EXPECT_GT(volleys, 10) << "losses " << losses << ", floor " << TheBoard().mCurrentFloorIndex;
+        EXPECT_GT(volleys, 10) << "losses " << losses << ", floor "
+                               << TheBoard().mCurrentFloorIndex;
     }
 }
 

@@ -23,7 +23,7 @@ using nlohmann::json;
 constexpr long long kNow = 1'766'000'000;
 
 class AlarmPluginTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/volley-alarm-XXXXXX";
         dir = mkdtemp(tmpl);
@@ -37,9 +37,12 @@ protected:
         fs::remove_all(dir);
     }
     static void Start(int index, const std::string& text, int seconds) {
-        NewJavaObject(kAlarmPluginClass).CallStatic("startAlarm", index, text, "Volley", text, seconds);
+        NewJavaObject(kAlarmPluginClass)
+            .CallStatic("startAlarm", index, text, "Volley", text, seconds);
     }
-    static void Clean(int index) { NewJavaObject(kAlarmPluginClass).CallStatic("cleanAlarm", index); }
+    static void Clean(int index) {
+        NewJavaObject(kAlarmPluginClass).CallStatic("cleanAlarm", index);
+    }
     json Alarms() const {
         std::ifstream in(path);
         return json::parse(in, nullptr, false);
@@ -91,9 +94,13 @@ TEST_F(AlarmPluginTest, AFailedWriteLeavesThePreviousListWhole) {
 }
 
 TEST_F(AlarmPluginTest, AnUnreadableFileIsReplacedAndStrayEntriesDropped) {
-    struct Case { const char* file; std::vector<int> after; };
-    for (const Case& c : {Case{"{not json", {5}}, Case{R"({"index":1})", {5}},
-                          Case{R"([{"index":3,"ticker":"t"},{"ticker":"no index"},7,{"index":"9"}])", {3, 5}}}) {
+    struct Case {
+        const char* file;
+        std::vector<int> after;
+    };
+    for (const Case& c :
+         {Case{"{not json", {5}}, Case{R"({"index":1})", {5}},
+          Case{R"([{"index":3,"ticker":"t"},{"ticker":"no index"},7,{"index":"9"}])", {3, 5}}}) {
         SCOPED_TRACE(c.file);
         std::ofstream(path) << c.file;
         engine::LogCapture log;
@@ -119,7 +126,9 @@ TEST(AlarmPluginDevice, TheEmulatedDeviceKeepsAlarmsInItsFolderAndTheBridgeSaysW
     plugin.CallStatic("startAlarm", 0, "wrong", "argument", "types", 1.5);  // a double, not an int
     JavaObject().CallStatic("cleanAlarm", 0);
     EXPECT_TRUE(log.Contains("no class com.example.Nothing"));
-    EXPECT_TRUE(log.Contains("no static method com.torvane.notification.AlarmReceiver.startAlarm(int, String, String, String, double)"));
+    EXPECT_TRUE(
+        log.Contains("no static method com.torvane.notification.AlarmReceiver.startAlarm(int, "
+                     "String, String, String, double)"));
     EXPECT_TRUE(log.Contains("null object for static cleanAlarm"));
     InstallJavaHost(nullptr);
     fs::remove_all(dir);

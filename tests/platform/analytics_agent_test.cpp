@@ -20,7 +20,8 @@ class AnalyticsAgentTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
-              (std::string("agent_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              (std::string("agent_") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         InstallJavaHost(AndroidHost::CreateEmulatedDevice(dir.string(), "com.torvane.volley"));
         activity = CurrentActivity();
@@ -30,8 +31,12 @@ class AnalyticsAgentTest : public ::testing::Test {
         InstallJavaHost(nullptr);
         fs::remove_all(dir);
     }
-    void Params(const std::string& json) { std::ofstream(dir / "device" / "online_params.json") << json; }
-    std::string Get(const std::string& key) { return agent.Call<std::string>("getConfigParams", activity, key); }
+    void Params(const std::string& json) {
+        std::ofstream(dir / "device" / "online_params.json") << json;
+    }
+    std::string Get(const std::string& key) {
+        return agent.Call<std::string>("getConfigParams", activity, key);
+    }
 
     fs::path dir;
     JavaObject activity, agent;
@@ -83,9 +88,11 @@ TEST_F(AnalyticsAgentTest, EveryGameAgentCallIsWrittenDown) {
     }
     EXPECT_EQ(calls, (std::vector<std::string>{
                          R"(init["android.app.Activity"])", R"(setDebugMode[true])",
-                         R"(onResume["android.app.Activity"])", R"(onEvent["android.app.Activity","GameOver","12"])",
-                         R"(onEvent["android.app.Activity","Lonely"])", R"(startLevel["L1"])", R"(finishLevel["L1"])",
-                         R"(failLevel["L2"])", R"(onPause["android.app.Activity"])"}));
+                         R"(onResume["android.app.Activity"])",
+                         R"(onEvent["android.app.Activity","GameOver","12"])",
+                         R"(onEvent["android.app.Activity","Lonely"])", R"(startLevel["L1"])",
+                         R"(finishLevel["L1"])", R"(failLevel["L2"])",
+                         R"(onPause["android.app.Activity"])"}));
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ struct BoardTest : PromoTest {
     }
     /// The board as saved, read back the way the next run reads it.
     std::vector<AdRewardSave> Saved() {
-        return ReadAdRewardSaveList(engine::Prefs()->GetString("AdRewardSave").value_or("")).value_or(std::vector<AdRewardSave>{});
+        return ReadAdRewardSaveList(engine::Prefs()->GetString("AdRewardSave").value_or(""))
+            .value_or(std::vector<AdRewardSave>{});
     }
 };
 
@@ -50,7 +51,8 @@ TEST_F(BoardTest, MergesEachRunsCatalogueAndKeepsTheThreeStatesAcrossRestarts) {
     EXPECT_EQ(Listed(), (Ids{"com.a", "com.b", "com.c"}));
     EXPECT_EQ(Record("com.a")->state, AdRewardSave::APP_STATE_NOT_INTALL);
     EXPECT_EQ(Record("com.b")->state, AdRewardSave::APP_STATE_INSTALLED);
-    EXPECT_EQ(Record("com.a")->url, "market://details?id=com.a&utm_source=com.torvane.volley&utm_campaign=more");
+    EXPECT_EQ(Record("com.a")->url,
+              "market://details?id=com.a&utm_source=com.torvane.volley&utm_campaign=more");
     EXPECT_EQ(Record("com.a")->icon, dataDir + "/" + engine::Md5Hex(promo.Url("icon/a.png")));
     EXPECT_EQ(Record("com.c")->icon, "");  // no icon file: the row shows its built-in picture
     EXPECT_EQ(Record("com.a")->version, "1.0");
@@ -62,15 +64,18 @@ TEST_F(BoardTest, MergesEachRunsCatalogueAndKeepsTheThreeStatesAcrossRestarts) {
     Installed({"com.a", "com.b"});
     NextRun();
     EXPECT_EQ(Board().adRewardSave->front()->appId, "com.a");
-    EXPECT_EQ(Record("com.a")->state, AdRewardSave::APP_STATE_INSTALLED);  // on the board's creation
+    EXPECT_EQ(Record("com.a")->state,
+              AdRewardSave::APP_STATE_INSTALLED);  // on the board's creation
     promo.Serve("icon/c.png", "icon of c");
     ReadCatalogue(Catalogue({CatalogueApp("com.a", 1, 99, R"(["p.png"])", "A new"), b, c,
-                             CatalogueApp("com.d", 1, 40, R"(["p.png"])"), CatalogueApp("com.e", 1, 50, R"(["p.png"])")}));
+                             CatalogueApp("com.d", 1, 40, R"(["p.png"])"),
+                             CatalogueApp("com.e", 1, 50, R"(["p.png"])")}));
     EXPECT_EQ(Listed(), (Ids{"com.e", "com.d", "com.a", "com.c"}));
     EXPECT_EQ(Record("com.a")->reward, 10);
     EXPECT_EQ(Record("com.a")->title, "A");
     EXPECT_EQ(Record("com.b")->state, AdRewardSave::APP_STATE_REWARED);
-    EXPECT_EQ(Record("com.c")->icon, dataDir + "/" + engine::Md5Hex(promo.Url("icon/c.png")));  // filled in now
+    EXPECT_EQ(Record("com.c")->icon,
+              dataDir + "/" + engine::Md5Hex(promo.Url("icon/c.png")));  // filled in now
 
     // Third run: A uninstalled stays collectable, B reinstalled stays collected; C installed in
     // the background turns collectable on the next re-check.
@@ -109,8 +114,10 @@ TEST_F(BoardTest, ADamagedSavedRecordIsDroppedAndTheOthersKeepTheirStates) {
 }
 
 TEST_F(BoardTest, AValueThatIsNoListAtAllStartsTheBoardAgain) {
-    for (const char* text : {R"([{"appId":"com.a","state":3)", R"({"appId":"com.a"})", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-                             "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]"}) {
+    for (const char* text :
+         {R"([{"appId":"com.a","state":3)", R"({"appId":"com.a"})",
+          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]"}) {
         SCOPED_TRACE(text);
         engine::Prefs()->SetString("AdRewardSave", text);
         engine::LogCapture log;

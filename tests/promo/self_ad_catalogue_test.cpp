@@ -8,11 +8,14 @@
 
 namespace {
 
-SelfAdCatalogue Read(const std::string& text) { return ReadSelfAdCatalogue(text, "http://h/icon/", "http://h/pic/"); }
+SelfAdCatalogue Read(const std::string& text) {
+    return ReadSelfAdCatalogue(text, "http://h/icon/", "http://h/pic/");
+}
 
-std::string App(const std::string& id, const std::string& pics = R"(["p.png"])", const std::string& priority = "1") {
-    return R"({"id":")" + id + R"(","url":"market://details?id=)" + id + R"(","priority":)" + priority +
-           R"(,"title":"T","desc":"D","reward":20,"portrait_pic":)" + pics + "}";
+std::string App(const std::string& id, const std::string& pics = R"(["p.png"])",
+                const std::string& priority = "1") {
+    return R"({"id":")" + id + R"(","url":"market://details?id=)" + id + R"(","priority":)" +
+           priority + R"(,"title":"T","desc":"D","reward":20,"portrait_pic":)" + pics + "}";
 }
 
 TEST(SelfAdCatalogue, EntriesGiveFileNamePriorityAndApp) {
@@ -22,11 +25,11 @@ TEST(SelfAdCatalogue, EntriesGiveFileNamePriorityAndApp) {
         std::string id;
     };
     const Case cases[] = {
-        {"a.png", "a.png", 1, ""},                      // no priority: weighs 1
-        {"a.png,0", "a.png", 0, ""},                    // never picked
+        {"a.png", "a.png", 1, ""},    // no priority: weighs 1
+        {"a.png,0", "a.png", 0, ""},  // never picked
         {"a.png,7,com.x", "a.png", 7, "com.x"},
         {"a.png, 3 ,com.x,more,parts", "a.png", 3, "com.x"},
-        {"a.png,-4", "a.png", 0, ""},                   // negative: read as 0
+        {"a.png,-4", "a.png", 0, ""},  // negative: read as 0
     };
     for (const Case& c : cases) {
         SelfAdCatalogue cat = Read(R"({"icon":[")" + c.entry + R"("],"app":[]})");
@@ -38,7 +41,8 @@ TEST(SelfAdCatalogue, EntriesGiveFileNamePriorityAndApp) {
         EXPECT_EQ(cat.icons[0]->id, c.id) << c.entry;
         EXPECT_FALSE(cat.icons[0]->isLoaded);
     }
-    SelfAdCatalogue pics = Read(R"({"icon":[],"app":[)" + App("com.a", R"(["p.png","q.png,5,ignored"])", "-3") + "]}");
+    SelfAdCatalogue pics =
+        Read(R"({"icon":[],"app":[)" + App("com.a", R"(["p.png","q.png,5,ignored"])", "-3") + "]}");
     ASSERT_EQ(pics.apps.size(), 1u);
     EXPECT_EQ(pics.apps[0]->priority, 0);
     EXPECT_EQ(pics.negativePriorities, 1);
@@ -50,7 +54,7 @@ TEST(SelfAdCatalogue, EntriesGiveFileNamePriorityAndApp) {
 
 TEST(SelfAdCatalogue, OnlyTheExactTextTrueSwitchesTheSelfAdsOn) {
     const std::pair<std::string, bool> cases[] = {
-        {R"("show":"true",)", true}, {R"("show":"True",)", false}, {"", false},
+        {R"("show":"true",)", true}, {R"("show":"True",)", false},  {"", false},
         {R"("show":true,)", false},  {R"("show":"true ",)", false},
     };
     for (auto& [show, on] : cases) {
@@ -78,13 +82,20 @@ TEST(SelfAdCatalogue, ReadingStopsAtWhatCannotBeReadAndKeepsWhatCameBefore) {
         {"a priority that is no number", R"({"icon":["a.png","b.png,high"],"app":[]})", 1, 0, true},
         {"an empty priority", R"({"icon":["a.png,"],"app":[]})", 0, 0, true},
         {"a priority beyond int", R"({"icon":["a.png,99999999999"],"app":[]})", 0, 0, true},
-        {"an app priority of the wrong type", R"({"icon":["a.png"],"app":[)" + App("com.a") + "," +
-                                                   App("com.b", R"(["p.png"])", R"("2")") + "]}", 1, 1, true},
-        {"an app priority beyond int", R"({"icon":[],"app":[)" + App("com.b", R"(["p.png"])", "1e40") + "]}", 0, 0, true},
-        {"an app without portrait_pic", R"({"icon":[],"app":[)" + App("com.a") + R"(,{"id":"com.b"}]})", 0, 1, true},
-        {"a bad picture entry", R"({"icon":[],"app":[)" + App("com.a") + "," + App("com.b", R"(["p.png","q.png,x"])") + "]}",
+        {"an app priority of the wrong type",
+         R"({"icon":["a.png"],"app":[)" + App("com.a") + "," +
+             App("com.b", R"(["p.png"])", R"("2")") + "]}",
+         1, 1, true},
+        {"an app priority beyond int",
+         R"({"icon":[],"app":[)" + App("com.b", R"(["p.png"])", "1e40") + "]}", 0, 0, true},
+        {"an app without portrait_pic",
+         R"({"icon":[],"app":[)" + App("com.a") + R"(,{"id":"com.b"}]})", 0, 1, true},
+        {"a bad picture entry",
+         R"({"icon":[],"app":[)" + App("com.a") + "," + App("com.b", R"(["p.png","q.png,x"])") +
+             "]}",
          0, 1, true},
-        {"an app that is no object", R"({"icon":[],"app":[)" + App("com.a") + R"(,"com.b"]})", 0, 1, true},
+        {"an app that is no object", R"({"icon":[],"app":[)" + App("com.a") + R"(,"com.b"]})", 0, 1,
+         true},
     };
     for (const Case& c : cases) {
         SelfAdCatalogue cat = Read(c.text);
@@ -98,7 +109,8 @@ TEST(SelfAdCatalogue, ReadingStopsAtWhatCannotBeReadAndKeepsWhatCameBefore) {
 
 TEST(SelfAdCatalogue, FileNamesAreOnlyEverAppendedToTheirBaseUrl) {
     // The cache names files by the MD5 of the URL, so no name can steer where a file goes.
-    SelfAdCatalogue cat = Read(R"({"icon":["../../etc/passwd","a/b.png","%2F..%2Fx.png",""],"app":[]})");
+    SelfAdCatalogue cat =
+        Read(R"({"icon":["../../etc/passwd","a/b.png","%2F..%2Fx.png",""],"app":[]})");
     ASSERT_TRUE(cat.complete);
     ASSERT_EQ(cat.icons.size(), 4u);
     EXPECT_EQ(cat.icons[0]->iconUrl, "http://h/icon/../../etc/passwd");
@@ -120,7 +132,8 @@ TEST(SelfAdCatalogue, TenThousandAppsAreReadWhole) {
 TEST(SelfAdCatalogue, DeeplyNestedTextIsRefusedWithoutCrashing) {
     std::string deep(100000, '[');
     EXPECT_FALSE(Read(deep).isJson);
-    std::string nested = R"({"icon":[)" + std::string(50000, '[') + std::string(50000, ']') + R"(],"app":[]})";
+    std::string nested =
+        R"({"icon":[)" + std::string(50000, '[') + std::string(50000, ']') + R"(],"app":[]})";
     SelfAdCatalogue cat = Read(nested);
     EXPECT_FALSE(cat.isJson);
     EXPECT_TRUE(cat.icons.empty());

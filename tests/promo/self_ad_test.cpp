@@ -37,26 +37,31 @@ struct SelfAdTest : PromoTest {
 TEST_F(SelfAdTest, FilesFromAnEarlierRunAreLoadedAtOnceWithoutDownloadOrEvent) {
     Cache("icon/a.png");
     Cache("pic/p1.png");
-    ReadCatalogue(R"({"show":"true","icon":["a.png,1,com.a"],"app":[)" + CatalogueApp("com.a", 1, 10, R"(["p1.png"])") + "]}");
+    ReadCatalogue(R"({"show":"true","icon":["a.png,1,com.a"],"app":[)" +
+                  CatalogueApp("com.a", 1, 10, R"(["p1.png"])") + "]}");
     ASSERT_NE(Icon("a.png"), nullptr);
     EXPECT_TRUE(Icon("a.png")->isLoaded);
     EXPECT_EQ(Icon("a.png")->iconUrl, dataDir + "/" + engine::Md5Hex(promo.Url("icon/a.png")));
     EXPECT_TRUE(App("com.a")->assetsPortrait[0]->isLoaded);
-    EXPECT_EQ(promo.http.Hits("/remote_config/icon/a.png") + promo.http.Hits("/remote_config/pic/p1.png"), 0);
+    EXPECT_EQ(
+        promo.http.Hits("/remote_config/icon/a.png") + promo.http.Hits("/remote_config/pic/p1.png"),
+        0);
     EXPECT_EQ(iconEvents, 0);
     EXPECT_TRUE(Ads().inited());
     EXPECT_TRUE(Ads().IsShowAd());
 }
 
 TEST_F(SelfAdTest, DownloadsFillTheCacheUnderHashedNamesWhateverTheFileNames) {
-    const std::vector<std::string> names = {"../../escape.png", "a/b.png", "%2F..%2Fx.png", "plain.png"};
+    const std::vector<std::string> names = {"../../escape.png", "a/b.png", "%2F..%2Fx.png",
+                                            "plain.png"};
     std::string icons;
     for (auto& n : names) {
         promo.Serve("icon/" + n, "icon " + n);
         icons += std::string(icons.empty() ? "" : ",") + "\"" + n + "\"";
     }
     promo.Serve("pic/p.png", "not an image at all");
-    ReadCatalogue(R"({"show":"true","icon":[)" + icons + R"(],"app":[)" + CatalogueApp("com.a", 1, 10, R"(["p.png"])") + "]}");
+    ReadCatalogue(R"({"show":"true","icon":[)" + icons + R"(],"app":[)" +
+                  CatalogueApp("com.a", 1, 10, R"(["p.png"])") + "]}");
     int loaded = 0;
     for (auto& icon : Ads().selfAdIconList) {
         if (!icon->isLoaded) continue;
@@ -70,7 +75,9 @@ TEST_F(SelfAdTest, DownloadsFillTheCacheUnderHashedNamesWhateverTheFileNames) {
     // Nothing in the data folder but the store, the log, the device folder and hashed files.
     for (auto& entry : fs::directory_iterator(dataDir)) {
         std::string name = entry.path().filename().string();
-        EXPECT_TRUE(IsCacheName(name) || name.rfind("prefs.sqlite3", 0) == 0 || name == "volley.log" || name == "device") << name;
+        EXPECT_TRUE(IsCacheName(name) || name.rfind("prefs.sqlite3", 0) == 0 ||
+                    name == "volley.log" || name == "device")
+            << name;
     }
     EXPECT_TRUE(App("com.a")->IsLoaded());  // a cached file counts, picture or not
 }
@@ -80,7 +87,8 @@ TEST_F(SelfAdTest, ShowOffDownloadsEverythingButOffersNeitherAdsNorTheBoard) {
         SCOPED_TRACE(show);
         Cache("icon/a.png");
         Cache("pic/p.png");
-        ReadCatalogue("{" + std::string(show) + R"("icon":["a.png"],"app":[)" + CatalogueApp("com.a", 1, 10, R"(["p.png"])") + "]}");
+        ReadCatalogue("{" + std::string(show) + R"("icon":["a.png"],"app":[)" +
+                      CatalogueApp("com.a", 1, 10, R"(["p.png"])") + "]}");
         EXPECT_FALSE(Ads().inited());
         EXPECT_FALSE(Ads().IsShowAd());
         EXPECT_FALSE(Board().inited());
@@ -128,18 +136,27 @@ TEST_F(SelfAdTest, PicksWeighByPriorityAndNeverPickWeightZero) {
 TEST_F(SelfAdTest, GetRandomIconFiltersByAppAndByWhetherItsAppCanBeShown) {
     // com.a can be shown; com.b's pictures are still missing; "free.png" stands for no app.
     for (auto p : {"icon/a.png", "icon/b.png", "icon/free.png", "pic/a1.png"}) Cache(p);
-    ReadCatalogue(R"({"show":"true","icon":["a.png,1,com.a","b.png,1,com.b","free.png","gone.png,9,com.a"],"app":[)" +
-                  CatalogueApp("com.a", 1, 10, R"(["a1.png"])") + "," + CatalogueApp("com.b", 1, 10, R"(["b1.png"])") + "]}");
+    ReadCatalogue(
+        R"({"show":"true","icon":["a.png,1,com.a","b.png,1,com.b","free.png","gone.png,9,com.a"],"app":[)" +
+        CatalogueApp("com.a", 1, 10, R"(["a1.png"])") + "," +
+        CatalogueApp("com.b", 1, 10, R"(["b1.png"])") + "]}");
     engine::Random::Seed(3);
     std::map<std::tuple<std::string, bool>, std::set<std::string>> seen;
     for (int i = 0; i < 300; ++i)
-        for (auto& [appId, need] : std::vector<std::pair<std::string, bool>>{
-                 {"", true}, {"", false}, {"com.a", false}, {"com.a", true}, {"com.b", false}, {"com.b", true}})
-            if (auto icon = Ads().GetRandomIcon(appId, need)) seen[{appId, need}].insert(icon->icon);
+        for (auto& [appId, need] : std::vector<std::pair<std::string, bool>>{{"", true},
+                                                                             {"", false},
+                                                                             {"com.a", false},
+                                                                             {"com.a", true},
+                                                                             {"com.b", false},
+                                                                             {"com.b", true}})
+            if (auto icon = Ads().GetRandomIcon(appId, need))
+                seen[{appId, need}].insert(icon->icon);
     using Set = std::set<std::string>;
-    EXPECT_EQ((seen[{"", true}]), (Set{"a.png", "free.png"}));  // the gift icon's ask: b's app is not ready
+    EXPECT_EQ((seen[{"", true}]),
+              (Set{"a.png", "free.png"}));  // the gift icon's ask: b's app is not ready
     EXPECT_EQ((seen[{"", false}]), (Set{"a.png", "b.png", "free.png"}));
-    EXPECT_EQ((seen[{"com.a", false}]), (Set{"a.png"}));  // never another app's icon, never one without id
+    EXPECT_EQ((seen[{"com.a", false}]),
+              (Set{"a.png"}));  // never another app's icon, never one without id
     EXPECT_EQ((seen[{"com.b", false}]), (Set{"b.png"}));
     EXPECT_EQ((seen[{"com.a", true}]), (Set{"a.png"}));
     EXPECT_TRUE((seen[{"com.b", true}]).empty());
@@ -149,31 +166,39 @@ TEST_F(SelfAdTest, AppsStillDownloadingOrInstalledAreNeverPicked) {
     Installed({"com.c"});
     for (auto p : {"pic/a1.png", "pic/c1.png"}) Cache(p);
     // com.b's pictures do not exist on the server: it stays not loaded for the whole run.
-    ReadCatalogue(R"({"show":"true","icon":[],"app":[)" + CatalogueApp("com.a", 1, 10, R"(["a1.png"])") + "," +
-                  CatalogueApp("com.b", 50, 10, R"(["b1.png","b2.png"])") + "," + CatalogueApp("com.c", 50, 10, R"(["c1.png"])") + "]}");
+    ReadCatalogue(R"({"show":"true","icon":[],"app":[)" +
+                  CatalogueApp("com.a", 1, 10, R"(["a1.png"])") + "," +
+                  CatalogueApp("com.b", 50, 10, R"(["b1.png","b2.png"])") + "," +
+                  CatalogueApp("com.c", 50, 10, R"(["c1.png"])") + "]}");
     EXPECT_TRUE(App("com.c")->packageInstalled);
     EXPECT_EQ(SelfAd::GetAdUnitByBundleId("com.b", Ads().selfAdUnitList), nullptr);
     EXPECT_EQ(SelfAd::GetAdUnitByBundleId("com.c", Ads().selfAdUnitList), nullptr);
     EXPECT_EQ(SelfAd::GetAdUnitByBundleId("com.a", Ads().selfAdUnitList), App("com.a"));
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(SelfAd::GetRandomAdUnit(Ads().selfAdUnitList), App("com.a"));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(SelfAd::GetRandomAdUnit(Ads().selfAdUnitList), App("com.a"));
     EXPECT_EQ(Ads().GetAvailableInstallAds().size(), 3u);  // the board still lists them all
 }
 
 TEST_F(SelfAdTest, TheStoreLinkIsTheAppUrlWithTheEncodedReferrer) {
     Cache("pic/shot 1.png");
-    ReadCatalogue(R"({"show":"true","icon":[],"app":[)" + CatalogueApp("com.a", 1, 10, R"(["shot 1.png"])") + "]}");
+    ReadCatalogue(R"({"show":"true","icon":[],"app":[)" +
+                  CatalogueApp("com.a", 1, 10, R"(["shot 1.png"])") + "]}");
     std::optional<SelfAdUnit> ad = Ads().GetAvaiableAd("quit", true);
     ASSERT_TRUE(ad);
     EXPECT_EQ(ad->assetName, "shot 1.png");
     EXPECT_EQ(ad->texutre, dataDir + "/" + engine::Md5Hex(promo.Url("pic/shot 1.png")));
     EXPECT_EQ(ad->url,
-              "market://details?id=com.a&referrer=utm_source%3Dcom.torvane.volley%26utm_campaign%3Dshot%201.png%2Cquit");
+              "market://"
+              "details?id=com.a&referrer=utm_source%3Dcom.torvane.volley%26utm_campaign%3Dshot%201."
+              "png%2Cquit");
     // An icon's ad carries the icon's file name as the place.
     SelfAdIconData icon;
     icon.icon = "gift,icon.png";
     icon.id = "com.a";
     EXPECT_EQ(Ads().GetAvaiableAd(icon, true)->url,
-              "market://details?id=com.a&referrer=utm_source%3Dcom.torvane.volley%26utm_campaign%3Dshot%201.png%2Cgift%2Cicon.png");
+              "market://"
+              "details?id=com.a&referrer=utm_source%3Dcom.torvane.volley%26utm_campaign%3Dshot%201."
+              "png%2Cgift%2Cicon.png");
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ TEST(EncodeUriComponent, MatchesTheKnownEncodings) {
         {"/?#[]@$+;:", "%2F%3F%23%5B%5D%40%24%2B%3B%3A"},
         {"%2F", "%252F"},
         {"\"<>\\^`{|}", "%22%3C%3E%5C%5E%60%7B%7C%7D"},
-        {"\xc3\xa9", "%C3%A9"},               // é
-        {"\xe2\x82\xac", "%E2%82%AC"},        // €
+        {"\xc3\xa9", "%C3%A9"},                // é
+        {"\xe2\x82\xac", "%E2%82%AC"},         // €
         {"\xf0\x9f\x98\x80", "%F0%9F%98%80"},  // an emoji, four bytes
         {std::string("a\0b", 3), "a%00b"},
         {"\x7f", "%7F"},

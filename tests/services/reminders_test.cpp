@@ -15,12 +15,16 @@ namespace {
 using nlohmann::json;
 
 struct RemindersTest : MainSceneTest {
-    std::string AlarmsFile() const { return dataDir + "/device/" + platform::AndroidHost::kAlarmsFile; }
+    std::string AlarmsFile() const {
+        return dataDir + "/device/" + platform::AndroidHost::kAlarmsFile;
+    }
     json Alarms() const {
         std::ifstream in(AlarmsFile());
         return in ? json::parse(in, nullptr, false) : json::array();
     }
-    void Params(const std::string& text) { std::ofstream(dataDir + "/device/online_params.json") << text; }
+    void Params(const std::string& text) {
+        std::ofstream(dataDir + "/device/online_params.json") << text;
+    }
     static bool IsRandomText(const std::string& text) {
         for (const std::string& t : AlarmReceiver::kRandomTexts)
             if (t == text) return true;
@@ -31,7 +35,7 @@ struct RemindersTest : MainSceneTest {
 TEST_F(RemindersTest, OneNotificationPerDelayWithItsTextAndSeconds) {
     struct Case {
         std::vector<int> hours;
-        std::vector<bool> newMode;   // per position: the new-game-mode text, else a random one
+        std::vector<bool> newMode;  // per position: the new-game-mode text, else a random one
         std::vector<int> seconds;
     };
     for (const Case& c : std::vector<Case>{
@@ -46,7 +50,8 @@ TEST_F(RemindersTest, OneNotificationPerDelayWithItsTextAndSeconds) {
         std::filesystem::remove(AlarmsFile());
         engine::LogCapture log;
         AlarmReceiver::Instance()->SetNotifications(c.hours);
-        EXPECT_TRUE(log.Contains("SetNotifications timespan count: " + std::to_string(c.hours.size())));
+        EXPECT_TRUE(
+            log.Contains("SetNotifications timespan count: " + std::to_string(c.hours.size())));
         const json alarms = Alarms();
         ASSERT_EQ(alarms.size(), c.hours.size());
         for (std::size_t i = 0; i < alarms.size(); ++i) {
@@ -91,12 +96,17 @@ TEST_F(RemindersTest, CleanNotificationCancelsOnlyItsIndex) {
 
 // Through the ad layer as a launch runs it: the reminders follow the configuration's arrival.
 TEST_F(RemindersTest, ALaunchSchedulesTheConfiguredDelaysOnceTheConfigurationArrives) {
-    struct Case { const char* params; std::vector<int> seconds; };
+    struct Case {
+        const char* params;
+        std::vector<int> seconds;
+    };
     for (const Case& c : std::vector<Case>{
              {nullptr, {}},  // no online parameters: no configuration, no reminders
              {R"({"ad_provider":"admob=1"})", {86400, 259200, 432000}},
-             {R"({"ad_provider":"admob=1","notification":"exe=1;timespan=12,48"})", {43200, 172800}},
-             {R"({"ad_provider":"admob=1","notification":"timespan=12,48;exe=1"})", {86400, 259200, 432000}},
+             {R"({"ad_provider":"admob=1","notification":"exe=1;timespan=12,48"})",
+              {43200, 172800}},
+             {R"({"ad_provider":"admob=1","notification":"timespan=12,48;exe=1"})",
+              {86400, 259200, 432000}},
          }) {
         SCOPED_TRACE(c.params ? c.params : "no parameters");
         engine::Engine::Shutdown();
@@ -110,7 +120,8 @@ TEST_F(RemindersTest, ALaunchSchedulesTheConfiguredDelaysOnceTheConfigurationArr
         std::vector<int> seconds;
         for (const json& a : Alarms()) seconds.push_back(a["seconds"]);
         EXPECT_EQ(seconds, c.seconds);
-        EXPECT_EQ(log.Count("SetNotifications timespan count:"), c.params ? 1 : 0) << "once per launch";
+        EXPECT_EQ(log.Count("SetNotifications timespan count:"), c.params ? 1 : 0)
+            << "once per launch";
     }
 }
 

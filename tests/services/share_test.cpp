@@ -40,7 +40,8 @@ struct ShareTest : MainSceneTest {
         std::stringstream lines(Read("analytics.jsonl"));
         for (std::string line; std::getline(lines, line);) {
             json call = json::parse(line);
-            if (call["method"] == "onEvent" && call["args"].size() == 3 && call["args"][1] == "FaceBookShare")
+            if (call["method"] == "onEvent" && call["args"].size() == 3 &&
+                call["args"][1] == "FaceBookShare")
                 values.push_back(call["args"][2]);
         }
         return values;
@@ -66,13 +67,36 @@ TEST_F(ShareTest, TheOutcomeDecidesTheEventsTheFlagAndTheRecordedLink) {
     };
     const std::string link = "https://volley.torvane.com/play";
     for (const Case& c : std::vector<Case>{
-             {"send", nullptr, "BtnShareSend", {"Enter", "Success"}, true, "https://volley.torvane.com/play\n"},
+             {"send",
+              nullptr,
+              "BtnShareSend",
+              {"Enter", "Success"},
+              true,
+              "https://volley.torvane.com/play\n"},
              {"cancel", nullptr, "BtnShareCancel", {"Enter", "Cancel"}, false, ""},
-             {"configured error", R"({"result": "error", "error": "Network is unreachable"})", "BtnShareSend",
-              {"Enter"}, false, ""},
-             {"error without a text", R"({"result": "error"})", "BtnShareSend", {"Enter"}, false, ""},
-             {"unreadable social.json", "{oops", "BtnShareSend", {"Enter", "Success"}, true, "https://volley.torvane.com/play\n"},
-             {"result that is not a text", R"({"result": 5, "error": ["x"]})", "BtnShareSend", {"Enter", "Success"}, true,
+             {"configured error",
+              R"({"result": "error", "error": "Network is unreachable"})",
+              "BtnShareSend",
+              {"Enter"},
+              false,
+              ""},
+             {"error without a text",
+              R"({"result": "error"})",
+              "BtnShareSend",
+              {"Enter"},
+              false,
+              ""},
+             {"unreadable social.json",
+              "{oops",
+              "BtnShareSend",
+              {"Enter", "Success"},
+              true,
+              "https://volley.torvane.com/play\n"},
+             {"result that is not a text",
+              R"({"result": 5, "error": ["x"]})",
+              "BtnShareSend",
+              {"Enter", "Success"},
+              true,
               "https://volley.torvane.com/play\n"},
          }) {
         SCOPED_TRACE(c.name);
@@ -85,7 +109,8 @@ TEST_F(ShareTest, TheOutcomeDecidesTheEventsTheFlagAndTheRecordedLink) {
             fb->shareSuccess = before;
             engine::LogCapture log;
             fb->Share();
-            EXPECT_EQ(ShareEvents(), std::vector<std::string>{"Enter"}) << "nothing is answered inside Share";
+            EXPECT_EQ(ShareEvents(), std::vector<std::string>{"Enter"})
+                << "nothing is answered inside Share";
             Frames(1);
             ASSERT_TRUE(Sheet());
             EXPECT_EQ(Sheet()->Find("Card/LinkBox/Link")->GetComponent<engine::Text>()->text, link);
@@ -95,7 +120,8 @@ TEST_F(ShareTest, TheOutcomeDecidesTheEventsTheFlagAndTheRecordedLink) {
             EXPECT_FALSE(Sheet());
             EXPECT_EQ(fb->TodayShareSuccess(), c.flagAfter || before);
             if (c.social && c.events.size() == 1) {
-                EXPECT_EQ(log.Count("ShareLink error"), 2) << "the error text, then the fixed message";
+                EXPECT_EQ(log.Count("ShareLink error"), 2)
+                    << "the error text, then the fixed message";
                 EXPECT_TRUE(log.Contains("ShareOnError msg = ShareLink error!"));
             }
             if (std::string(c.name) == "configured error") {

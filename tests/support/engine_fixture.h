@@ -7,7 +7,7 @@
 #include "engine/templates.h"
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Engine::Shutdown(); }
     void TearDown() override { engine::Engine::Shutdown(); }
     static void Frames(int n) {

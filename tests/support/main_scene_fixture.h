@@ -18,14 +18,16 @@
 #include "ui/ui_home.h"
 
 class MainSceneTest : public StoreTest {
-protected:
+  protected:
     void SetUp() override {
         StoreTest::SetUp();
         engine::Audio::SetAssetDir(VOLLEY_ASSET_DIR);
         engine::Audio::Init(true);
         platform::SetDeviceKind(platform::DeviceKind::Android);
-        platform::SetAppInfo({"com.torvane.volley", "Volley", "https://volley.torvane.com/play", ""});
-        platform::InstallJavaHost(platform::AndroidHost::CreateEmulatedDevice(dataDir, "com.torvane.volley"));
+        platform::SetAppInfo(
+            {"com.torvane.volley", "Volley", "https://volley.torvane.com/play", ""});
+        platform::InstallJavaHost(
+            platform::AndroidHost::CreateEmulatedDevice(dataDir, "com.torvane.volley"));
         platform::ConfigureLinkOpener({dataDir + "/device", false});
         engine::Random::Seed(7);
     }
@@ -59,7 +61,8 @@ protected:
         double end = engine::Time::time + limit;
         Frames(2);
         while (engine::Time::time < end &&
-               (!ThePlayer().mBalls.empty() || !ThePlayer().mShootedBalls.empty() || !ThePlayer().mRecycleBalls.empty()))
+               (!ThePlayer().mBalls.empty() || !ThePlayer().mShootedBalls.empty() ||
+                !ThePlayer().mRecycleBalls.empty()))
             Frames(1);
         Seconds(1.1);  // the slides, then the board's move
     }

@@ -28,16 +28,19 @@ class PromoServer {
     LoopbackServer http;
 
     PromoServer() {
-        http.server.Get(R"(/remote_config/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mMutex);
-            auto it = mFiles.find(req.matches[1].str());
-            if (it == mFiles.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/octet-stream");
+        http.server.Get(R"(/remote_config/(.*))",
+                        [this](const httplib::Request& req, httplib::Response& res) {
+                            std::lock_guard lock(mMutex);
+                            auto it = mFiles.find(req.matches[1].str());
+                            if (it == mFiles.end()) {
+                                res.status = 404;
+                                return;
+                            }
+                            res.set_content(it->second, "application/octet-stream");
+                        });
+        http.server.Get("/check", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("0", "text/plain");
         });
-        http.server.Get("/check", [](const httplib::Request&, httplib::Response& res) { res.set_content("0", "text/plain"); });
         http.Start();
     }
     /// path under /remote_config/, e.g. "icon/a.png"
@@ -60,7 +63,8 @@ class PromoServer {
 
 /// The bytes of a real picture from the sample art, so dialogs can show what they load.
 inline std::string SamplePicture() {
-    std::ifstream in(std::string(VOLLEY_ASSET_DIR) + "/promo/pic/orbit_garden_1.png", std::ios::binary);
+    std::ifstream in(std::string(VOLLEY_ASSET_DIR) + "/promo/pic/orbit_garden_1.png",
+                     std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -72,10 +76,13 @@ class PromoTest : public StoreTest {
     void SetUp() override {
         StoreTest::SetUp();
         platform::SetDeviceKind(platform::DeviceKind::Android);
-        platform::SetAppInfo({"com.torvane.volley", "Volley", "https://volley.torvane.com/play", promo.Base()});
-        platform::InstallJavaHost(platform::AndroidHost::CreateEmulatedDevice(dataDir, "com.torvane.volley"));
+        platform::SetAppInfo(
+            {"com.torvane.volley", "Volley", "https://volley.torvane.com/play", promo.Base()});
+        platform::InstallJavaHost(
+            platform::AndroidHost::CreateEmulatedDevice(dataDir, "com.torvane.volley"));
         platform::ConfigureLinkOpener({dataDir + "/device", false});
-        engine::InstallHttp(engine::CreateHttpClient({.connectTimeoutSeconds = 0.5, .timeoutSeconds = 0.5}));
+        engine::InstallHttp(
+            engine::CreateHttpClient({.connectTimeoutSeconds = 0.5, .timeoutSeconds = 0.5}));
         Utils::GetAllPackages();
         engine::EventBus::Get().Clear();
         ListenForIcons();
@@ -87,8 +94,9 @@ class PromoTest : public StoreTest {
         platform::InstallJavaHost(nullptr);
     }
     void ListenForIcons() {
-        engine::EventBus::Get().AddListener<const SelfAdIconData&>(SelfAdIconData::AD_ICON_DOWNLOAD_COMPLETED,
-                                                                   [this](const SelfAdIconData&) { ++iconEvents; });
+        engine::EventBus::Get().AddListener<const SelfAdIconData&>(
+            SelfAdIconData::AD_ICON_DOWNLOAD_COMPLETED,
+            [this](const SelfAdIconData&) { ++iconEvents; });
     }
     /// As a previous run would have left the cache.
     void Cache(const std::string& path, const std::string& body = "cached") {
@@ -112,7 +120,8 @@ class PromoTest : public StoreTest {
     }
     void Settle() {
         AssetDownloader& d = *AssetDownloader::Instance();
-        ASSERT_TRUE(FramesUntil([&] { return Ads().readingDone() && !d.isRunning && d.taskList.empty(); }));
+        ASSERT_TRUE(
+            FramesUntil([&] { return Ads().readingDone() && !d.isRunning && d.taskList.empty(); }));
         Frames(20);  // the board's merge takes two fixed steps an app
         ASSERT_TRUE(FramesUntil([&] { return !d.isRunning && d.taskList.empty(); }));
     }
@@ -126,9 +135,10 @@ class PromoTest : public StoreTest {
 };
 
 /// A catalogue app with its pictures.
-inline std::string CatalogueApp(const std::string& id, int priority, int reward, const std::string& pics,
-                                const std::string& title = "Title") {
-    return R"({"id":")" + id + R"(","url":"market://details?id=)" + id + R"(","priority":)" + std::to_string(priority) +
-           R"(,"title":")" + title + R"(","desc":"Desc of )" + id + R"(","reward":)" + std::to_string(reward) +
-           R"(,"portrait_pic":)" + pics + R"(,"lanscape_pic":[]})";
+inline std::string CatalogueApp(const std::string& id, int priority, int reward,
+                                const std::string& pics, const std::string& title = "Title") {
+    return R"({"id":")" + id + R"(","url":"market://details?id=)" + id + R"(","priority":)" +
+           std::to_string(priority) + R"(,"title":")" + title + R"(","desc":"Desc of )" + id +
+           R"(","reward":)" + std::to_string(reward) + R"(,"portrait_pic":)" + pics +
+           R"(,"lanscape_pic":[]})";
 }

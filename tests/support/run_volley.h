@@ -49,7 +49,9 @@ struct TempDir {
     }
     ~TempDir() { std::filesystem::remove_all(path); }
     std::string File(const std::string& name) const { return path + "/" + name; }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(File(name)) << text; }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(File(name)) << text;
+    }
     std::string Read(const std::string& name) const {
         std::ifstream in(File(name));
         std::stringstream s;
@@ -76,8 +78,10 @@ struct TempDir {
 inline engine::Json FindInDump(const engine::Json& dump, const std::string& suffix) {
     for (const auto& e : dump) {
         const std::string path = e["path"];
-        if (path == suffix || (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-                               path[path.size() - suffix.size() - 1] == '/'))
+        if (path == suffix ||
+            (path.size() > suffix.size() &&
+             path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+             path[path.size() - suffix.size() - 1] == '/'))
             return e;
     }
     return nullptr;

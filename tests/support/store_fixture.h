@@ -11,7 +11,7 @@
 #include "support/engine_fixture.h"
 
 class StoreTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ResetSingletons();

@@ -13,7 +13,9 @@ using engine::TweenAnimation;
 
 std::vector<std::string>* gLog = nullptr;
 
-void Note(const std::string& what) { gLog->push_back(what + "@" + std::to_string(engine::Time::frameCount)); }
+void Note(const std::string& what) {
+    gLog->push_back(what + "@" + std::to_string(engine::Time::frameCount));
+}
 
 // A dialog that writes down its hooks with the frame they ran in.
 template <class Base>
@@ -72,14 +74,18 @@ TEST_F(DialogTest, WithoutAnimationsCallbacksRunInsideShowAndHooksAtTheEndOfTheF
     a->Show(true);
     EXPECT_EQ(log, (std::vector<std::string>{"before@1", "after@1"}));
     Frames(1);  // the end of the frame in which Show was called is in Frames' frame 2
-    EXPECT_EQ(log, (std::vector<std::string>{"before@1", "after@1", "A:BeforeShow@2", "A:AfterShow@2"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"before@1", "after@1", "A:BeforeShow@2", "A:AfterShow@2"}));
     a->Show(true);  // one-shot callbacks ran once
     Frames(1);
     EXPECT_EQ(log.size(), 6u);
 }
 
 TEST_F(DialogTest, StagedShowSkipsEmptyEntriesAndCloseRunsBackwards) {
-    struct Case { std::vector<float> durations; int showFrames; };
+    struct Case {
+        std::vector<float> durations;
+        int showFrames;
+    };
     for (const Case& c : {Case{{0.3f, 0, 0.2f}, 30}, Case{{0.3f, 0}, 18}}) {
         log.clear();
         Screen* a = Make<Screen>("A", c.durations);
@@ -87,7 +93,8 @@ TEST_F(DialogTest, StagedShowSkipsEmptyEntriesAndCloseRunsBackwards) {
         a->Show(true);
         int start = static_cast<int>(engine::Time::frameCount);
         Frames(c.showFrames + 2);
-        auto it = std::find_if(log.begin(), log.end(), [](auto& l) { return l.rfind("after@", 0) == 0; });
+        auto it =
+            std::find_if(log.begin(), log.end(), [](auto& l) { return l.rfind("after@", 0) == 0; });
         ASSERT_NE(it, log.end());
         EXPECT_EQ(std::stoi(it->substr(6)), start + c.showFrames);
         engine::Destroy(a->gameObject());

@@ -41,15 +41,16 @@ struct MoreGamesTest : MainSceneTest {
     void SetUp() override {
         MainSceneTest::SetUp();
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-        engine::InstallHttp(engine::CreateHttpClient({.connectTimeoutSeconds = 0.5, .timeoutSeconds = 0.5}));
+        engine::InstallHttp(
+            engine::CreateHttpClient({.connectTimeoutSeconds = 0.5, .timeoutSeconds = 0.5}));
         std::filesystem::create_directories(dataDir + "/device");
         std::ofstream(dataDir + "/device/online_params.json")
-            << R"({"ad_provider":"own=1","ad_opts":"banner_on=1;full_on=1","ip_filter":"exe=1;check=)" + promo.Base() +
-                   R"(/check","own_opts":"conf=)" + promo.Url("conf/c.json") + ";icon_url=" + promo.Url("icon/") +
-                   ";pic_url=" + promo.Url("pic/") + R"("})";
+            << R"({"ad_provider":"own=1","ad_opts":"banner_on=1;full_on=1","ip_filter":"exe=1;check=)" +
+                   promo.Base() + R"(/check","own_opts":"conf=)" + promo.Url("conf/c.json") +
+                   ";icon_url=" + promo.Url("icon/") + ";pic_url=" + promo.Url("pic/") + R"("})";
         const std::string png = SamplePicture();
-        for (const char* p : {"icon/a.png", "icon/b.png", "icon/free.png", "pic/a.png", "pic/b.png", "pic/c.png", "pic/d.png",
-                              "pic/e.png", "pic/f.png", "pic/g.png"})
+        for (const char* p : {"icon/a.png", "icon/b.png", "icon/free.png", "pic/a.png", "pic/b.png",
+                              "pic/c.png", "pic/d.png", "pic/e.png", "pic/f.png", "pic/g.png"})
             promo.Serve(p, png);
     }
     void TearDown() override {
@@ -63,13 +64,15 @@ struct MoreGamesTest : MainSceneTest {
         std::string text = std::string(R"({"show":")") + (show ? "true" : "false") +
                            R"(","icon":["a.png,1,com.app0","b.png,1,com.app1","free.png"],"app":[)";
         for (int i = 0; i < apps; ++i)
-            text += (i ? "," : "") + CatalogueApp("com.app" + std::to_string(i), 1, 10 * (i + 1),
-                                                  "[\"" + std::string(1, char('a' + i)) + ".png\"]");
+            text +=
+                (i ? "," : "") + CatalogueApp("com.app" + std::to_string(i), 1, 10 * (i + 1),
+                                              "[\"" + std::string(1, char('a' + i)) + ".png\"]");
         promo.Serve("conf/c.json", text + "]}");
         if (!UIControl::gUIControl) LoadMain();
         AssetDownloader* d = AssetDownloader::Instance();
         ASSERT_TRUE(FramesUntil([&] {
-            return SelfAd::Instance()->readingDone() && AdSdk::Instance()->showSelfAd && !d->isRunning && d->taskList.empty();
+            return SelfAd::Instance()->readingDone() && AdSdk::Instance()->showSelfAd &&
+                   !d->isRunning && d->taskList.empty();
         }));
         Seconds(0.5);  // the board's merge
     }
@@ -78,7 +81,8 @@ struct MoreGamesTest : MainSceneTest {
         engine::GameObject* o = Find(path);
         ASSERT_NE(o, nullptr) << path;
         engine::Button* b = nullptr;
-        for (engine::GameObject* up = o; up && !b; up = up->Parent()) b = up->GetComponent<engine::Button>();
+        for (engine::GameObject* up = o; up && !b; up = up->Parent())
+            b = up->GetComponent<engine::Button>();
         ASSERT_NE(b, nullptr) << path;
         b->Press();
     }
@@ -89,7 +93,9 @@ struct MoreGamesTest : MainSceneTest {
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    void Install(const std::string& package) { std::ofstream(dataDir + "/device/installed_packages.txt", std::ios::app) << package << "\n"; }
+    void Install(const std::string& package) {
+        std::ofstream(dataDir + "/device/installed_packages.txt", std::ios::app) << package << "\n";
+    }
     void PauseAndResume() {
         engine::Engine::SetAppPaused(true);
         Frames(1);
@@ -144,7 +150,8 @@ TEST_F(MoreGamesTest, GiftIconsAppearOnceTheBoardIsReadyAndDoWhatTheirScreenSays
     }
     EXPECT_EQ(log.Count("uiInterstitial == null create one!"), 2);  // a new dialog each time
     ASSERT_EQ(OpenedLinks().size(), 2u);
-    EXPECT_NE(OpenedLinks()[0].find("&referrer=utm_source%3Dcom.torvane.volley%26utm_campaign%3D"), std::string::npos);
+    EXPECT_NE(OpenedLinks()[0].find("&referrer=utm_source%3Dcom.torvane.volley%26utm_campaign%3D"),
+              std::string::npos);
 }
 
 TEST_F(MoreGamesTest, TheInterstitialReportsOpenedAtOnceAndClosedAfterItsCloseAnimation) {
@@ -211,10 +218,12 @@ TEST_F(MoreGamesTest, ACollectWhileAGiftDialogIsOpenIsMarkedAndPaidWithoutASecon
     Seconds(0.5);
     UITipGetGift* first = Root().uiGetGift.Get();
     int coins = DataUser::Instance()->GetDataUser().coins;
-    Press("UIMore/List/Content/com.app0/BtnCollect");  // as a script's tap would, under the gift dialog
+    Press("UIMore/List/Content/com.app0/BtnCollect");  // as a script's tap would, under the gift
+                                                       // dialog
     Seconds(0.5);
     EXPECT_EQ(Find("UIMore/List/Content/com.app0"), nullptr);
-    EXPECT_EQ(AdRewardBoard::Instance()->adRewardSave->front()->state, AdRewardSave::APP_STATE_REWARED);
+    EXPECT_EQ(AdRewardBoard::Instance()->adRewardSave->front()->state,
+              AdRewardSave::APP_STATE_REWARED);
     // The UI root never drops coins: the reward counts, only no second dialog opens.
     EXPECT_EQ(DataUser::Instance()->GetDataUser().coins, coins + 10);
     EXPECT_EQ(Root().uiGetGift.Get(), first);
@@ -227,7 +236,9 @@ TEST_F(MoreGamesTest, PausingAndResumingTwiceStillOpensTheStoreOnce) {
     PauseAndResume();
     PauseAndResume();
     Press("UIMore/List/Content/com.app0/BtnDownload");
-    EXPECT_EQ(OpenedLinks(), (std::vector<std::string>{"market://details?id=com.app0&utm_source=com.torvane.volley&utm_campaign=more"}));
+    EXPECT_EQ(OpenedLinks(),
+              (std::vector<std::string>{
+                  "market://details?id=com.app0&utm_source=com.torvane.volley&utm_campaign=more"}));
 }
 
 TEST_F(MoreGamesTest, TheBannerIsOffOverTheBoardAndBackAfterItsCloseEvenWhenEmpty) {
@@ -235,12 +246,14 @@ TEST_F(MoreGamesTest, TheBannerIsOffOverTheBoardAndBackAfterItsCloseEvenWhenEmpt
     AlwaysBanner& banner = AddBanner();
     ASSERT_EQ(banner.shows, 1);
     // Every app collected: an empty board.
-    for (auto& r : AdRewardBoard::Instance()->GetAdRewardList()) AdRewardBoard::Instance()->SetRewardGot(r->appId);
+    for (auto& r : AdRewardBoard::Instance()->GetAdRewardList())
+        AdRewardBoard::Instance()->SetRewardGot(r->appId);
     Root().ShowMore();
     Seconds(0.5);
     EXPECT_TRUE(More()->moreItemList.empty());
     EXPECT_EQ(banner.hides, 1);
-    AdSdk::Instance()->OnAdEvent(&banner, AdBase::AdEvent::banner_loaded);  // a banner loading meanwhile stays off
+    AdSdk::Instance()->OnAdEvent(
+        &banner, AdBase::AdEvent::banner_loaded);  // a banner loading meanwhile stays off
     EXPECT_EQ(banner.shows, 1);
     Press("UIMore/BtnClose");
     Seconds(0.5);

@@ -99,7 +99,10 @@ TEST_F(ScreensTest, MusicOffSilencesTheMusicAtOnceSoundOnlySaves) {
 }
 
 TEST_F(ScreensTest, StarsRateGiveFiveCoinsAndOnlyFourOrFiveOpenTheStore) {
-    struct Case { int star; bool store; };
+    struct Case {
+        int star;
+        bool store;
+    };
     for (Case c : {Case{3, false}, Case{5, true}}) {
         SCOPED_TRACE(c.star);
         int coins = DataUser::Instance()->GetDataUser().coins;
@@ -108,7 +111,8 @@ TEST_F(ScreensTest, StarsRateGiveFiveCoinsAndOnlyFourOrFiveOpenTheStore) {
         Root().uiRate->mStars[c.star - 1]->SetIsOn(true);
         EXPECT_EQ(DataUser::Instance()->GetDataUser().coins, coins + 5);
         EXPECT_TRUE(RateController::Instance()->saveData.isRated);
-        EXPECT_EQ(OpenedLinks().find("market://details?id=com.torvane.volley") != std::string::npos, c.store);
+        EXPECT_EQ(OpenedLinks().find("market://details?id=com.torvane.volley") != std::string::npos,
+                  c.store);
         Seconds(0.5);
         EXPECT_FALSE(Root().uiRate);
     }
@@ -120,7 +124,8 @@ TEST_F(ScreensTest, GiftsThatArriveWhileAGiftIsShownStillAddTheirCoins) {
     EXPECT_EQ(DataUser::Instance()->GetDataUser().coins, 10);
     EXPECT_EQ(Root().uiGetGift->mTipsNum->text, "+5");
     int dialogs = 0;
-    for (auto& child : Root().canvas->Children()) dialogs += child->GetComponent<UITipGetGift>() != nullptr;
+    for (auto& child : Root().canvas->Children())
+        dialogs += child->GetComponent<UITipGetGift>() != nullptr;
     EXPECT_EQ(dialogs, 1);
 }
 
@@ -136,11 +141,13 @@ TEST_F(ScreensTest, GivingUpWhileBallsSlideHomeLeavesThePoolWholeAndStartsNoFloo
     Game().GameGiveUp();
     Game().startNewGame();
     Seconds(4);
-    EXPECT_EQ(TheBoard().mCurrentFloorIndex, 0) << "the new run is on its first floor (was " << floor << ")";
+    EXPECT_EQ(TheBoard().mCurrentFloorIndex, 0)
+        << "the new run is on its first floor (was " << floor << ")";
     std::vector<NewBall*> pooled;
     for (auto& b : WidgetPool::Instance()->balls) pooled.push_back(b.Get());
     std::sort(pooled.begin(), pooled.end());
-    EXPECT_EQ(std::adjacent_find(pooled.begin(), pooled.end()), pooled.end()) << "a ball is in the pool twice";
+    EXPECT_EQ(std::adjacent_find(pooled.begin(), pooled.end()), pooled.end())
+        << "a ball is in the pool twice";
 }
 
 TEST_F(ScreensTest, ShowingTheGameCountsABattleButARetryDoesNot) {
