@@ -21,6 +21,10 @@ std::string StoredRecords(std::string_view data);
 std::string InputScript(std::string_view data);
 /// The emulated device's files: online parameters and installed packages.
 std::string DeviceFiles(std::string_view data);
+/// The self-ad catalogue a promotion server sends.
+std::string SelfAdCatalogueText(std::string_view data);
+/// The saved install-reward board, read record by record.
+std::string AdRewardSaveText(std::string_view data);
 
 struct Target {
     const char* name;  // the folder name under fuzz/corpus and fuzz/regressions
@@ -28,9 +32,14 @@ struct Target {
 };
 
 inline constexpr Target kTargets[] = {
-    {"online_params", &OnlineParams}, {"parser_int", &ParserInt},
-    {"umeng_param", &UmengParam},     {"stored_records", &StoredRecords},
-    {"input_script", &InputScript},   {"device_files", &DeviceFiles},
+    {"online_params", &OnlineParams},
+    {"parser_int", &ParserInt},
+    {"umeng_param", &UmengParam},
+    {"stored_records", &StoredRecords},
+    {"input_script", &InputScript},
+    {"device_files", &DeviceFiles},
+    {"self_ad_catalogue", &SelfAdCatalogueText},
+    {"ad_reward_save", &AdRewardSaveText},
 };
 
 }  // namespace fuzz

@@ -12,7 +12,7 @@
 #include "engine/coroutine.h"
 
 namespace engine {
-class HttpRequest;
+struct HttpRequest;
 struct HttpResponse;
 }  // namespace engine
 
