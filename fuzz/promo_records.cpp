@@ -17,7 +17,8 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfin
 
 std::string fuzz::SelfAdCatalogueText(std::string_view data) {
     const SelfAdCatalogue c = ReadSelfAdCatalogue(data, kIconBase, kPicBase);
-    if (!c.isJson && (!c.icons.empty() || !c.apps.empty())) return "items read from text that is no object";
+    if (!c.isJson && (!c.icons.empty() || !c.apps.empty()))
+        return "items read from text that is no object";
     if (c.negativePriorities < 0) return "a negative count of negative priorities";
     for (const auto& icon : c.icons) {
         if (!icon) return "an empty icon entry";
@@ -32,7 +33,8 @@ std::string fuzz::SelfAdCatalogueText(std::string_view data) {
         for (const auto& pic : app->assetsPortrait) {
             if (!pic) return "an empty picture entry";
             if (pic->priority < 0) return "picture " + pic->assetName + " kept a negative priority";
-            if (!StartsWith(pic->assetUrl, kPicBase)) return "picture URL off its base: " + pic->assetUrl;
+            if (!StartsWith(pic->assetUrl, kPicBase))
+                return "picture URL off its base: " + pic->assetUrl;
         }
     }
     return {};
@@ -44,7 +46,8 @@ std::string fuzz::AdRewardSaveText(std::string_view data) {
     const auto list = ReadAdRewardSaveList(data, &error, &dropped);
     if (!list) return {};
     for (const AdRewardSave& r : *list)
-        if (r.state < AdRewardSave::APP_STATE_NOT_INTALL || r.state > AdRewardSave::APP_STATE_REWARED)
+        if (r.state < AdRewardSave::APP_STATE_NOT_INTALL ||
+            r.state > AdRewardSave::APP_STATE_REWARED)
             return "a record kept the state " + std::to_string(r.state);
     // What is kept saves to a text that reads back whole, record for record.
     const std::string saved = engine::ToJsonText(*list);
