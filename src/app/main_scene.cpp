@@ -194,18 +194,19 @@ UIGame* BuildGame(GameObject* canvas) {
     game->mCoin->transform().SetAnchoredPosition({-60, -70});
     GiftIcon(root, {1, 1}, {-230, -70}, 84, false);
 
-    // Shown by sliding in from the right when a volley takes long; it sits below the ball count
-    // at the launcher, so the two never meet wherever the launcher stands.
+    // Shown by sliding in from the right when a volley takes long. It sits in the heads-up
+    // display under the coins: clear of the ball count wherever the launcher stands, and of a
+    // banner along the bottom edge.
     UIButton* speed = Button(
-        root, "BtnSpeedUp", ">> x1.6", {1, 0}, {200, 52}, {200, 80}, colors::kWarm,
+        root, "BtnSpeedUp", ">> x1.6", {1, 1}, {200, -140}, {190, 60}, colors::kWarm,
         [g] {
             if (g) g->BallsSpeedUp();
         },
-        32);
+        30);
     auto* slide = speed->gameObject()->AddComponent<TweenAnimation>();
     slide->property = engine::TweenProperty::AnchoredPosition;
-    slide->from = Vec2{200, 52};
-    slide->to = {-130, 52};
+    slide->from = Vec2{200, -140};
+    slide->to = {-115, -140};
     slide->duration = 0.3f;
     slide->ease = engine::Ease::OutBack;
     player->mBtnSpeedUp = slide;
