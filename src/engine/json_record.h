@@ -123,11 +123,14 @@ void ReadMember(const Json& j, const char* name, T& out) {
     }
 }
 
-// nlohmann's parser recurses once per level, so a stored text of a few hundred thousand "["
-// would overflow the stack. Our records nest a few levels; anything past this is refused.
-inline constexpr int kMaxDepth = 64;
+}  // namespace record_detail
 
-inline bool TooDeep(std::string_view text) {
+/// nlohmann's parser recurses once per level of nesting, so outside text nested deep enough
+/// would exhaust the stack. Our records nest a few levels; texts are measured first.
+inline constexpr int kMaxJsonDepth = 64;
+
+/// Whether no array or object in text nests deeper than limit (strings are skipped).
+inline bool JsonDepthWithin(std::string_view text, int limit = kMaxJsonDepth) {
     int depth = 0;
     bool inString = false, escaped = false;
     for (char c : text) {
@@ -141,15 +144,13 @@ inline bool TooDeep(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
+            if (++depth > limit) return false;
         } else if (c == ']' || c == '}') {
             --depth;
         }
     }
-    return false;
+    return true;
 }
-
-}  // namespace record_detail
 
 /// The compact JSON text of anything nlohmann can write: 12, true, "text", records, vectors.
 /// Invalid UTF-8 in strings is replaced (U+FFFD) rather than thrown.
@@ -164,9 +165,8 @@ std::string ToJsonText(const T& value) {
 /// never throws.
 template <class T>
 bool FromJsonText(std::string_view text, T& out, std::string* error = nullptr) {
-    if (record_detail::TooDeep(text)) {
-        if (error)
-            *error = "nested deeper than " + std::to_string(record_detail::kMaxDepth) + " levels";
+    if (!JsonDepthWithin(text)) {
+        if (error) *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return false;
     }
     try {
@@ -189,9 +189,8 @@ template <class T>
 bool FromJsonTextByMember(std::string_view text, T& out, std::vector<std::string>& problems,
                           std::string* error = nullptr) {
     if (error) error->clear();
-    if (record_detail::TooDeep(text)) {
-        if (error)
-            *error = "nested deeper than " + std::to_string(record_detail::kMaxDepth) + " levels";
+    if (!JsonDepthWithin(text)) {
+        if (error) *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return false;
     }
     try {

@@ -1,13 +1,11 @@
 #include "promo/ad_reward_save.h"
 
-#include "promo/json_depth.h"
-
 std::optional<std::vector<AdRewardSave>> ReadAdRewardSaveList(std::string_view text,
                                                               std::string* error,
                                                               std::vector<std::string>* dropped) {
     using engine::Json;
     if (error) error->clear();
-    if (!promo::JsonDepthWithin(text)) {
+    if (!engine::JsonDepthWithin(text)) {
         if (error) *error = "nested too deep";
         return std::nullopt;
     }

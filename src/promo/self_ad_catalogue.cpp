@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "core/utils.h"
-#include "promo/json_depth.h"
+#include "engine/json_record.h"
 #include "promo/json_self_ad.h"
 
 namespace {
@@ -59,7 +59,7 @@ bool ReadRecord(const Json& j, T& out) {
 SelfAdCatalogue ReadSelfAdCatalogue(std::string_view text, const std::string& iconBaseUrl,
                                     const std::string& picBaseUrl) {
     SelfAdCatalogue cat;
-    if (!promo::JsonDepthWithin(text)) {
+    if (!engine::JsonDepthWithin(text)) {
         cat.stopReason = "nested too deep";
         return cat;
     }
