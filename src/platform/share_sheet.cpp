@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "platform/device_overlay.h"
+#include "platform/page_parts.h"
 
 namespace platform {
 namespace {
@@ -19,35 +20,11 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-GameObject* Box(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                Color color, float radius) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->GetTransform().SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
-    auto* image = o->AddComponent<engine::Image>();
-    image->color = color;
-    image->cornerRadius = radius;
-    return o;
-}
-
-engine::Text* Words(GameObject* parent, const std::string& name, const std::string& text,
-                    Vec2 anchor, Vec2 position, Vec2 size, float fontSize, Color color,
-                    bool bold = false) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->GetTransform().SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
-    auto* words = o->AddComponent<engine::Text>();
-    words->text = text;
-    words->fontSize = fontSize;
-    words->color = color;
-    words->bold = bold;
-    words->raycastTarget = false;
-    return words;
-}
-
 void AddButton(GameObject* parent, const std::string& name, const std::string& label, Vec2 position,
                Color color, Color labelColor, std::function<void()> onClick) {
-    GameObject* o = Box(parent, name, {0.5f, 0}, position, {300, 96}, color, 34);
-    o->AddComponent<engine::Button>()->AddListener(std::move(onClick));
-    Words(o, "Label", label, {0.5f, 0.5f}, {0, 0}, {300, 96}, 38, labelColor, true);
+    page::Button(parent, name, label, {0.5f, 0}, position, {300, 96}, color, labelColor, 34.f / 96,
+                 38.f / 96)
+        ->AddListener(std::move(onClick));
 }
 
 // What the device is told to answer a send with: the error text, or empty for success.
@@ -89,12 +66,14 @@ ShareSheet* ShareSheet::Open(const std::string& link, Files files, ShareLinkCall
     auto* cardImage = card->AddComponent<engine::Image>();
     cardImage->color = Color::Rgb255(244, 245, 248);
     cardImage->cornerRadius = 28;
-    Words(card, "Title", "Share link", {0.5f, 1}, {0, -60}, {640, 70}, 44, ink, true);
-    Words(card, "Subtitle", "Post to your timeline", {0.5f, 1}, {0, -115}, {640, 44}, 28, muted);
-    GameObject* box =
-        Box(card, "LinkBox", {0.5f, 1}, {0, -220}, {640, 130}, Color::Rgb255(226, 229, 236), 18);
-    engine::Text* text =
-        Words(box, "Link", link, {0.5f, 0.5f}, {0, 0}, {600, 110}, 30, Color::Rgb255(24, 96, 200));
+    page::Label(card, "Title", "Share link", {0.5f, 1}, {0, -60}, {640, 70}, 44, ink, true);
+    page::Label(card, "Subtitle", "Post to your timeline", {0.5f, 1}, {0, -115}, {640, 44}, 28,
+                muted);
+    GameObject* box = page::Panel(card, "LinkBox", {0.5f, 1}, {0, -220}, {640, 130},
+                                  Color::Rgb255(226, 229, 236), 18)
+                          ->gameObject();
+    engine::Text* text = page::Label(box, "Link", link, {0.5f, 0.5f}, {0, 0}, {600, 110}, 30,
+                                     Color::Rgb255(24, 96, 200));
     text->wrap = true;
     AddButton(card, "BtnShareCancel", "Cancel", {-165, 100}, Color::Rgb255(210, 213, 222), ink,
               engine::Bind(sheet, &ShareSheet::Cancel));

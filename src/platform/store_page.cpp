@@ -11,6 +11,7 @@
 #include "engine/text.h"
 #include "platform/android_host.h"
 #include "platform/device_overlay.h"
+#include "platform/page_parts.h"
 
 namespace platform {
 namespace {
@@ -33,39 +34,9 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
-GameObject* Box(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->GetTransform().SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
-    return o;
-}
-
-engine::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                     Vec2 size, Color color, float radius) {
-    auto* image = Box(parent, name, anchor, position, size)->AddComponent<engine::Image>();
-    image->color = color;
-    image->cornerRadius = radius;
-    return image;
-}
-
-engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text,
-                    Vec2 anchor, Vec2 position, Vec2 size, float fontSize, Color color,
-                    bool bold = false) {
-    auto* label = Box(parent, name, anchor, position, size)->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    label->raycastTarget = false;
-    return label;
-}
-
-engine::Button* Button(GameObject* parent, const std::string& name, const std::string& text,
-                       Vec2 anchor, Vec2 position, Vec2 size, Color color, Color ink) {
-    engine::Image* face = Panel(parent, name, anchor, position, size, color, size.y / 2);
-    Label(face->gameObject(), "Label", text, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.42f, ink, true);
-    return face->gameObject()->AddComponent<engine::Button>();
-}
+using page::Button;
+using page::Label;
+using page::Panel;
 
 // A tile colour of its own for every app, so pages of different apps are told apart at a glance.
 Color TileColour(const std::string& id) {

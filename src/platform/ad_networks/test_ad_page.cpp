@@ -10,6 +10,7 @@
 #include "engine/time.h"
 #include "platform/device_overlay.h"
 #include "platform/link_opener.h"
+#include "platform/page_parts.h"
 
 namespace platform::testads {
 namespace {
@@ -35,31 +36,12 @@ const char* FormatName(TestAdFormat f) {
     return "ad";
 }
 
-GameObject* Box(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->GetTransform().SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
-    return o;
-}
-
-engine::Text* Label(GameObject* parent, const char* name, const std::string& text, Vec2 anchor,
-                    Vec2 position, Vec2 size, float fontSize, Color color, bool bold = false) {
-    auto* label = Box(parent, name, anchor, position, size)->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    label->raycastTarget = false;
-    return label;
-}
+using page::Box;
+using page::Label;
 
 engine::Button* Button(GameObject* parent, const char* name, const std::string& text, Vec2 anchor,
                        Vec2 position, Vec2 size, Color color) {
-    GameObject* o = Box(parent, name, anchor, position, size);
-    auto* bg = o->AddComponent<engine::Image>();
-    bg->color = color;
-    bg->cornerRadius = size.y * 0.3f;
-    Label(o, "Label", text, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.45f, kText, true);
-    return o->AddComponent<engine::Button>();
+    return page::Button(parent, name, text, anchor, position, size, color, kText, 0.3f, 0.45f);
 }
 
 }  // namespace
