@@ -1,6 +1,7 @@
 #include "app/ui_builder.h"
 
 #include "engine/texture.h"
+#include "platform/page_parts.h"
 
 namespace app::ui {
 
@@ -10,9 +11,7 @@ Color Hex(unsigned rgb, float a) {
 
 GameObject* Rect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
                  Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->GetTransform().SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
-    return o;
+    return platform::page::Box(parent, name, anchor, position, size);
 }
 
 GameObject* Stretch(GameObject* parent, const std::string& name) {
@@ -23,21 +22,12 @@ GameObject* Stretch(GameObject* parent, const std::string& name) {
 
 engine::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
                      Vec2 size, Color color, float radius) {
-    auto* image = Rect(parent, name, anchor, position, size)->AddComponent<engine::Image>();
-    image->color = color;
-    image->cornerRadius = radius;
-    return image;
+    return platform::page::Panel(parent, name, anchor, position, size, color, radius);
 }
 
 engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text,
                     Vec2 anchor, Vec2 position, Vec2 size, float fontSize, Color color, bool bold) {
-    auto* label = Rect(parent, name, anchor, position, size)->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    label->raycastTarget = false;
-    return label;
+    return platform::page::Label(parent, name, text, anchor, position, size, fontSize, color, bold);
 }
 
 UIButton* Button(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor,

@@ -1,76 +1,17 @@
 // The cross-promotion through the program, against volley-promo-server on loopback: the
 // catalogue arrives, the gift icon appears, the board lists the apps, the store page installs
 // one, the collect pays its reward, and the next run keeps the collected state.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
+#include "support/promo_server_process.h"
 #include "support/run_volley.h"
 
 extern char** environ;
 
 namespace {
-
-// volley-promo-server on a free loopback port, stopped with the test.
-class PromoServerProcess {
-  public:
-    PromoServerProcess() {
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {VOLLEY_PROMO_SERVER, "--port", "0"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&mPid, VOLLEY_PROMO_SERVER, &actions, nullptr, argv.data(), environ) != 0)
-            mPid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        mOut = out[0];
-        fcntl(mOut, F_SETFL, O_NONBLOCK);
-        // "serving ROOT on http://127.0.0.1:PORT"
-        const std::string serving = " on http://127.0.0.1:";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (mPid > 0 && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{mOut, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buffer[1024];
-            for (ssize_t n; (n = read(mOut, buffer, sizeof buffer)) > 0;)
-                mOutput.append(buffer, static_cast<size_t>(n));
-            const size_t at = mOutput.find(serving);
-            if (at != std::string::npos && mOutput.find('\n', at) != std::string::npos) {
-                port = std::atoi(mOutput.c_str() + at + serving.size());
-                break;
-            }
-        }
-    }
-    ~PromoServerProcess() {
-        if (mPid > 0) {
-            kill(mPid, SIGTERM);
-            waitpid(mPid, nullptr, 0);
-        }
-        if (mOut >= 0) close(mOut);
-    }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port); }
-    int port = 0;
-
-  private:
-    pid_t mPid = -1;
-    int mOut = -1;
-    std::string mOutput;
-};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -88,8 +29,9 @@ std::string At(int offset, const std::string& command) {
 }
 
 TEST(AppPromotion, TheBoardPaysForAnInstalledAppOnceAndRemembersItAcrossRuns) {
-    PromoServerProcess server;
-    ASSERT_GT(server.port, 0);
+    promo_test::PromoServerProcess server({"--port", "0"});
+    ASSERT_GT(server.port, 0) << server.Output();
+    const std::string serverBase = "http://127.0.0.1:" + std::to_string(server.port);
     const engine::Json catalogue = engine::Json::parse(
         ReadFile(std::string(VOLLEY_ASSET_DIR) + "/promo/conf/index.json"), nullptr, false);
     ASSERT_TRUE(catalogue.is_object());
@@ -97,8 +39,8 @@ TEST(AppPromotion, TheBoardPaysForAnInstalledAppOnceAndRemembersItAcrossRuns) {
     const int reward = catalogue["app"][0]["reward"];
 
     TempDir dir;
-    const std::string base = server.Base() + "/remote_config/";
-    dir.Write("params.json", R"({"ad_provider":"own=1","ip_filter":"exe=1;check=)" + server.Base() +
+    const std::string base = serverBase + "/remote_config/";
+    dir.Write("params.json", R"({"ad_provider":"own=1","ip_filter":"exe=1;check=)" + serverBase +
                                  R"(/check","own_opts":"conf=)" + base +
                                  "conf/index.json;icon_url=" + base + "icon/;pic_url=" + base +
                                  R"(pic/"})");
