@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_main.h"
 #include "core/singleton.h"
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -457,4 +458,4 @@ BENCHMARK(BM_PeakMemoryOf50MbDownload)->UseManualTime()->Unit(benchmark::kSecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VOLLEY_BENCHMARK_MAIN()

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/scenes.h"
+#include "bench_main.h"
 #include "core/data_user.h"
 #include "core/singleton.h"
 #include "engine/audio.h"
@@ -319,4 +320,4 @@ BENCHMARK(BM_VolleyFrameAgainstBareBox2D)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VOLLEY_BENCHMARK_MAIN()

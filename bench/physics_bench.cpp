@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/physics.h"
@@ -277,4 +278,4 @@ BENCHMARK(BM_VolleyAgainstBareBox2D)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VOLLEY_BENCHMARK_MAIN()

@@ -19,6 +19,7 @@
 
 #include "ads/ad_sdk.h"
 #include "app/scenes.h"
+#include "bench_main.h"
 #include "core/singleton.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -198,4 +199,4 @@ BENCHMARK(BM_PromotionArrives)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VOLLEY_BENCHMARK_MAIN()

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "core/data_user.h"
 #include "core/singleton.h"
 #include "engine/engine.h"
@@ -161,4 +162,4 @@ BENCHMARK(BM_SaveAgainstBareUpsert)->Unit(benchmark::kMicrosecond)->MinTime(3.0)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VOLLEY_BENCHMARK_MAIN()

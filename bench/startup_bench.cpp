@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench_main.h"
 
 extern char** environ;
 
@@ -146,9 +147,5 @@ int FloorProgram() {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--floor-program") return FloorProgram();
     gSelf = argv[0];
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Main(argc, argv);
 }
