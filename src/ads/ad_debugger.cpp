@@ -7,8 +7,11 @@
 #include "core/utils.h"
 #include "engine/game_object.h"
 #include "engine/graphics.h"
+#include "engine/input.h"
+#include "engine/modal.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "platform/screen_layers.h"
 
 namespace {
 
@@ -60,20 +63,24 @@ void AdDebugger::Toggle() {
     }
     engine::GameObject* root = engine::GameObject::Create(kRootName);
     engine::SceneManager::DontDestroyOnLoad(root);
-    // Laid over the canvas like every other screen root.
+    // A page over everything: laid over the canvas like every other screen root, it takes
+    // every touch and the back key until it is closed.
     root->GetTransform().SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {360, 640}, {720, 1280});
+    root->SetDrawLayer(platform::DrawLayerOf(platform::ScreenLayer::Debugger));
+    root->AddComponent<engine::Modal>();
+    auto* backdrop = root->AddComponent<engine::Image>();
+    backdrop->color = engine::Color::Rgb255(10, 12, 20);
     engine::GameObject* panel = engine::GameObject::Create("Panel", root);
-    // The top three quarters: the banner strip and the bottom buttons stay in sight.
-    panel->GetTransform().SetLayout({0, 0.25f}, {1, 1}, {0.5f, 0.5f}, {0, -6}, {-24, -12});
+    panel->GetTransform().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -24});
     auto* back = panel->AddComponent<engine::Image>();
-    back->color = {0.02f, 0.03f, 0.06f, 0.93f};
+    back->color = engine::Color::Rgb255(22, 26, 40);
     back->cornerRadius = 16;
     back->raycastTarget = false;
     engine::GameObject* body = engine::GameObject::Create("Text", panel);
     body->GetTransform().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-36, -36});
     auto* text = body->AddComponent<engine::Text>();
-    text->fontSize = 21;
-    text->color = {0.85f, 1, 0.88f, 1};
+    text->fontSize = 22;
+    text->color = engine::Color::Rgb255(226, 232, 240);
     text->horizontalAlign = engine::HorizontalAlign::Left;
     text->verticalAlign = engine::VerticalAlign::Top;
     text->wrap = true;
@@ -90,7 +97,7 @@ bool AdDebugger::IsOpen() {
 }
 
 std::string AdDebugger::Describe(AdSdk& ads) {
-    std::string out = "AD MEDIATION (F9 closes)\n";
+    std::string out = "Ad mediation (F9 or back closes)\n";
     AdConfig* conf = ads.adConfg.get();
     if (!conf) {
         out += "configuration: none (no Java bridge): ads off\n";
@@ -161,6 +168,11 @@ std::string AdDebugger::Describe(AdSdk& ads) {
 }
 
 void AdDebugger::Update() {
+    // The back key closes the debugger alone: as the top page nothing under it sees the key.
+    if (engine::Input::GetKeyDown(engine::Key::Back)) {
+        Toggle();
+        return;
+    }
     // A few refreshes a second are plenty to read, and keep the text's texture mostly cached.
     if (engine::Time::time < mNextRefresh) return;
     mNextRefresh = engine::Time::time + 0.25;

@@ -1,9 +1,9 @@
 #pragma once
 // The mediation debugger: an overlay over everything that shows what the ad layer is doing
 // (configuration, filter check, providers and their readiness, the last draws, video count,
-// menu-video clock, reminders). Toggled by F9 in the window and "key ads" in input scripts. It
-// takes no touches, so the game stays playable under it; the emulated device's own screens (test
-// ads, store page) stay above it, as they stay above everything.
+// menu-video clock, reminders). Toggled by F9 in the window and "key ads" in input scripts; the
+// back key closes it too. It is an opaque page over everything, test ads and the store
+// included, and takes every touch and key while open.
 #include <string>
 
 #include "engine/component.h"

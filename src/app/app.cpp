@@ -176,6 +176,8 @@ int Run(const Options& o) {
     // Drivers live across scene loads, as a person's hand does.
     engine::GameObject* driver = engine::GameObject::Create("Driver");
     engine::SceneManager::DontDestroyOnLoad(driver);
+    // The hand goes on while the app is in the background: it is what brings the app back.
+    driver->SetRunInBackground(true);
     if (!script.empty()) {
         ScriptPlayer* player = driver->AddComponent<ScriptPlayer>();
         player->commands = script;

@@ -153,7 +153,7 @@ bool ScriptPlayer::Wait(const ScriptCommand& c, double now) {
 
 void ScriptPlayer::Update() {
     using engine::Input;
-    const double now = engine::Time::time;
+    const double now = engine::Time::unscaledTime;
     while (mNext < commands.size() && commands[mNext].at + mHeld <= now + 1e-9) {
         if (commands[mNext].kind == ScriptCommand::Kind::Wait && !Wait(commands[mNext], now)) break;
         const ScriptCommand& c = commands[mNext++];

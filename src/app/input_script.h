@@ -1,6 +1,7 @@
 #pragma once
-// Input scripts: one command a line, "SECONDS COMMAND ...", seconds of game time from the
-// start of the program, coordinates in screen pixels (origin bottom left, y up).
+// Input scripts: one command a line, "SECONDS COMMAND ...", seconds from the start of the
+// program on the frame clock, which goes on counting while the app is in the background (so a
+// "resume" comes), coordinates in screen pixels (origin bottom left, y up).
 //   drag X1 Y1 X2 Y2 [DURATION]   down X Y   move X Y   up X Y   tap NAME   key back|ads
 //   wait NAME [SECONDS]: holds the script, its clock stopped, until NAME is active or SECONDS
 //   of real time (default 10) have passed, for what arrives in real time, such as downloads.

@@ -12,6 +12,7 @@
 #include "game/dead_line_check.h"
 #include "game/player.h"
 #include "game/speaker.h"
+#include "platform/screen_layers.h"
 #include "ui/ui_control.h"
 #include "ui/ui_game.h"
 #include "ui/ui_gift_icon.h"
@@ -115,6 +116,8 @@ UIGame* BuildGame(GameObject* canvas) {
     field->GetTransform().SetAnchoredPosition({kFieldX, kFieldY});
     auto* frame = Panel(field, "Frame", {0, 0}, {300, 380}, {712, 940}, Hex(0x232852), 18);
     frame->raycastTarget = false;
+    // Bricks sliding in from above and debris spraying from a hit stay inside the frame.
+    field->SetClipRect({300 - 712 / 2.f, 380 - 940 / 2.f, 712, 940});
     auto* dangerZone = Panel(field, "DangerLine", {0, 0}, {300, 8}, {700, 4},
                              colors::kDanger * engine::Color{1, 1, 1, 0.5f}, 2);
     dangerZone->raycastTarget = false;
@@ -178,18 +181,23 @@ UIGame* BuildGame(GameObject* canvas) {
 
     // The heads-up display along the top.
     Ref<UIGame> g(game);
-    Button(
+    auto hud = [](auto* part) {
+        part->gameObject()->SetDrawLayer(platform::DrawLayerOf(platform::ScreenLayer::Hud));
+        return part;
+    };
+    hud(Button(
         root, "BtnPause", "II", {0, 1}, {70, -70}, {96, 96}, Hex(0x3a4070),
         [g] {
             if (g) g->PauseGame();
         },
-        40);
+        40));
     game->mScore =
-        Label(root, "Score", "1", {0.5f, 1}, {0, -70}, {300, 90}, 76, colors::kText, true);
-    game->mBestScore = Label(root, "BestScore", "Best Score : 0", {0.5f, 1}, {0, -140}, {400, 40},
-                             28, colors::kMuted);
-    Picture(root, "CoinIcon", "pickup_coin", {1, 1}, {-150, -70}, {56, 56});
-    game->mCoin = Label(root, "Coin", "0", {1, 1}, {-70, -70}, {100, 60}, 40, colors::kWarm, true);
+        hud(Label(root, "Score", "1", {0.5f, 1}, {0, -70}, {300, 90}, 76, colors::kText, true));
+    game->mBestScore = hud(Label(root, "BestScore", "Best Score : 0", {0.5f, 1}, {0, -140},
+                                 {400, 40}, 28, colors::kMuted));
+    hud(Picture(root, "CoinIcon", "pickup_coin", {1, 1}, {-150, -70}, {56, 56}));
+    game->mCoin =
+        hud(Label(root, "Coin", "0", {1, 1}, {-70, -70}, {100, 60}, 40, colors::kWarm, true));
     game->mCoin->horizontalAlign = engine::HorizontalAlign::Left;
     game->mCoin->transform().SetAnchoredPosition({-60, -70});
     GiftIcon(root, {1, 1}, {-230, -70}, 84, false);
@@ -197,12 +205,12 @@ UIGame* BuildGame(GameObject* canvas) {
     // Shown by sliding in from the right when a volley takes long. It sits in the heads-up
     // display under the coins: clear of the ball count wherever the launcher stands, and of a
     // banner along the bottom edge.
-    UIButton* speed = Button(
+    UIButton* speed = hud(Button(
         root, "BtnSpeedUp", ">> x1.6", {1, 1}, {200, -140}, {190, 60}, colors::kWarm,
         [g] {
             if (g) g->BallsSpeedUp();
         },
-        30);
+        30));
     auto* slide = speed->gameObject()->AddComponent<TweenAnimation>();
     slide->property = engine::TweenProperty::AnchoredPosition;
     slide->from = Vec2{200, -140};

@@ -69,6 +69,8 @@ class Backend {
     virtual void StopMain(Handle owner) = 0;
     virtual void StopAll(Handle owner) = 0;
     virtual bool IsPlaying(Handle owner) const = 0;
+    /// Holds every sound where it is, or lets them carry on.
+    virtual void SetPaused(bool) {}
 };
 
 class MixerBackend final : public Backend {
@@ -98,6 +100,8 @@ class MixerBackend final : public Backend {
 
     void StopMain(Handle owner) override { Halt(owner, true); }
     void StopAll(Handle owner) override { Halt(owner, false); }
+
+    void SetPaused(bool paused) override { paused ? Mix_Pause(-1) : Mix_Resume(-1); }
 
     bool IsPlaying(Handle owner) const override {
         for (size_t ch = 0; ch < mVoices.size(); ++ch)
@@ -209,6 +213,7 @@ class SilentBackend final : public Backend {
 
 struct AudioState {
     std::unique_ptr<Backend> backend;
+    bool paused = false;
     bool mixerOpen = false;
     std::string assetDir = "assets";
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
@@ -303,11 +308,18 @@ void Init(bool silent) {
 void Shutdown() {
     AudioState& s = S();
     s.backend.reset();
+    s.paused = false;
     s.clips.clear();
     CloseMixer();
 }
 
 bool IsSilent() { return B().Silent(); }
+
+void SetPaused(bool paused) {
+    S().paused = paused;
+    B().SetPaused(paused);
+}
+bool IsPaused() { return S().paused; }
 
 void SetAssetDir(std::string dir) { S().assetDir = std::move(dir); }
 const std::string& AssetDir() { return S().assetDir; }

@@ -89,6 +89,10 @@ void Init(bool silent);
 /// Stops every sound, forgets the cached clips and closes the device.
 void Shutdown();
 bool IsSilent();
+/// Holds every sound where it is (the app went to the background) or lets them carry on. The
+/// silent backend needs nothing: its sounds run on the game clock, which then stands still.
+void SetPaused(bool paused);
+bool IsPaused();
 
 /// The folder of packaged asset files that the app ships ("assets" until set).
 void SetAssetDir(std::string dir);

@@ -1,6 +1,8 @@
 #include "engine/engine.h"
 
+#include "engine/audio.h"
 #include "engine/coroutine.h"
+#include "engine/event_system.h"
 #include "engine/http_client.h"
 #include "engine/input.h"
 #include "engine/scene.h"
@@ -24,14 +26,34 @@ EngineState& S() {
     return s;
 }
 
+// Each hook runs with its component named to Input, which routes the reads around modal
+// objects. backgroundOnly: the app is in the background and only the host's objects run.
 template <class Fn>
-void ForEachActive(Fn&& fn, uint8_t hook = 0) {
+void ForEachActive(Fn&& fn, uint8_t hook = 0, bool backgroundOnly = false) {
     auto& list = World::Components();
     size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c && !c->Skips(hook) && c->IsActiveAndEnabled()) fn(*c);
+        if (!c || c->Skips(hook) || !c->IsActiveAndEnabled()) continue;
+        if (backgroundOnly && !c->gameObject()->RunsInBackground()) continue;
+        Input::SetReader(c);
+        fn(*c);
+        Input::SetReader(nullptr);
     }
+}
+
+// In the background the run stands still: no physics, sequences, tweens or game updates, and
+// the game clock waits. The host's own objects (another app's page, the hand driving a script)
+// go on, as does the network; the pointer reaches only them.
+void BackgroundFrame() {
+    World::RunStarts();
+    ForEachActive([](Component& c) { c.Update(); }, Component::kSkipUpdate, true);
+    if (EventSystem* events = EventSystem::Current();
+        events && !events->gameObject()->RunsInBackground())
+        events->Update();
+    ForEachActive([](Component& c) { c.LateUpdate(); }, Component::kSkipLateUpdate, true);
+    if (S().draw) S().draw();
+    World::Sweep();
 }
 
 }  // namespace
@@ -39,11 +61,19 @@ void ForEachActive(Fn&& fn, uint8_t hook = 0) {
 void Engine::Frame(float dt) {
     EngineState& s = S();
     ++Time::frameCount;
-    Time::deltaTime = dt;
-    Time::time += dt;
+    Time::unscaledDeltaTime = dt;
+    Time::unscaledTime += dt;
+
+    const bool background = s.paused;
+    Time::deltaTime = background ? 0 : dt;
+    if (!background) Time::time += dt;
 
     Input::BeginFrame();
     PumpHttp();  // network answers arrive with the input, on this thread
+    if (background) {
+        BackgroundFrame();
+        return;
+    }
     SceneManager::UpdateLoads();
     World::RunStarts();
 
@@ -75,6 +105,7 @@ void Engine::SetDraw(std::function<void()> draw) { S().draw = std::move(draw); }
 void Engine::SetAppPaused(bool paused) {
     if (S().paused == paused) return;
     S().paused = paused;
+    Audio::SetPaused(paused);
     ForEachActive([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 

@@ -16,7 +16,10 @@ class Engine {
     static void SetPhysicsStep(std::function<void(float)> step);
     static void SetDraw(std::function<void()> draw);
 
-    /// App pause and resume: OnApplicationPause on every active component.
+    /// App pause and resume: OnApplicationPause on every active component. While paused a
+    /// frame runs only the objects that run in the background (GameObject::RunsInBackground),
+    /// the game clock, physics, sequences and tweens stand still and sounds wait, all carrying
+    /// on where they were on resume.
     static void SetAppPaused(bool paused);
     static bool AppPaused();
 

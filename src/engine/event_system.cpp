@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "engine/draw_order.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
+#include "engine/modal.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 
@@ -75,17 +78,12 @@ bool Hits(const Graphic& g, Vec2 canvas) {
     return r.w > 0 && r.h > 0 && r.Contains(t.WorldToLocal(canvas));
 }
 
-// Mirrors the renderer's walk so the last hit is the one drawn on top.
-void RaycastTree(GameObject& o, Vec2 canvas, GameObject*& top) {
-    if (!o.ActiveSelf() || o.IsDestroyed()) return;
+bool HitsAny(GameObject& o, Vec2 canvas) {
     for (auto& c : o.Components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->raycastTarget && g->IsActiveAndEnabled() && Hits(*g, canvas)) {
-            top = &o;
-            break;
-        }
+        if (g && g->raycastTarget && g->IsActiveAndEnabled() && Hits(*g, canvas)) return true;
     }
-    for (auto& child : o.Children()) RaycastTree(*child, canvas, top);
+    return false;
 }
 
 }  // namespace
@@ -100,8 +98,18 @@ EventSystem* EventSystem::Current() {
 
 GameObject* EventSystem::Raycast(Vec2 canvasPoint) {
     GameObject* top = nullptr;
-    for (Scene* scene : SceneManager::LoadedScenes())
-        for (auto& root : scene->Roots()) RaycastTree(*root, canvasPoint, top);
+    // In the background only the host's own objects are there to be touched.
+    const bool background = Engine::AppPaused();
+    auto enter = [&](GameObject& o) {
+        if (HitsAny(o, canvasPoint) && (!background || o.RunsInBackground())) top = &o;
+        return true;
+    };
+    auto leave = [](GameObject&) {};
+    // The last hit in draw order is the one drawn on top; a modal object hides all under it.
+    if (GameObject* modal = Modal::Top())
+        VisitInDrawOrder(*modal, enter, leave);
+    else
+        VisitInDrawOrder(enter, leave);
     return top;
 }
 
@@ -114,16 +122,17 @@ void EventSystem::OnDisable() {
 
 void EventSystem::Update() {
     if (Current() != this) return;
-    Vec2 screen = Input::MousePosition();
+    const Input::Pointer pointer = Input::RawPointer();
+    Vec2 screen = pointer.position;
     Vec2 canvas = Screen::ScreenToCanvas(screen);
     // Input never lands a press and a release in the same frame.
-    if (Input::GetMouseButtonDown(0)) {
+    if (pointer.down) {
         Down(screen, canvas);
         return;
     }
     if (!mPress.held) return;
     if (!(canvas == mPress.lastPosition) && !Move(screen, canvas)) return;
-    if (Input::GetMouseButtonUp(0)) Release(screen, canvas);
+    if (pointer.up) Release(screen, canvas);
 }
 
 PointerEvent EventSystem::MakeEvent(Vec2 screen, Vec2 canvas) const {

@@ -61,8 +61,9 @@ class EventSystem : public Component {
   public:
     static EventSystem* Current();
     /// The topmost object under a canvas point: the last-drawn active Graphic with raycastTarget
-    /// whose rect contains it (draw order = tree order of the active scene then the persistent
-    /// scene; later siblings are on top). Objects scaled to zero are never hit.
+    /// whose rect contains it (in draw order: draw_order.h). While a modal object is open only
+    /// its subtree is hit; in the background only objects that run there. Objects scaled to
+    /// zero are never hit.
     static GameObject* Raycast(Vec2 canvasPoint);
 
     float dragThreshold = 10;  // canvas units before a press becomes a drag

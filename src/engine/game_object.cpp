@@ -27,6 +27,18 @@ std::unique_ptr<GameObject> Detach(GameObject* o, Scene* scene) {
 
 GameObject::GameObject(std::string name) : mName(std::move(name)) {}
 
+int GameObject::DrawLayer() const {
+    int layer = 0;
+    for (const GameObject* o = this; o; o = o->mParent) layer = std::max(layer, o->mDrawLayer);
+    return layer;
+}
+
+bool GameObject::RunsInBackground() const {
+    for (const GameObject* o = this; o; o = o->mParent)
+        if (o->mRunInBackground) return true;
+    return false;
+}
+
 GameObject::~GameObject() {
     // Children first, then our components, so nothing below outlives what it hangs from.
     mChildren.clear();

@@ -24,6 +24,27 @@ class GameObject final : public Object {
     int Layer() const { return mLayer; }
     void SetLayer(int layer) { mLayer = layer; }
 
+    /// Draw layer: the object and everything below it that sets none are drawn, and hit by the
+    /// pointer, in that layer's turn: lower layers first, tree order within a layer. A layer
+    /// can only raise what is below it; one at or under the inherited layer changes nothing.
+    static constexpr int kInheritLayer = -1;
+    void SetDrawLayer(int layer) { mDrawLayer = layer; }
+    int OwnDrawLayer() const { return mDrawLayer; }
+    /// The layer the object is drawn in: the highest set on it or above it, 0 when none.
+    int DrawLayer() const;
+
+    /// Objects of the host rather than of the app (another app's page over it, the hand that
+    /// drives it): they go on updating and take the pointer while the app is in the background.
+    void SetRunInBackground(bool on) { mRunInBackground = on; }
+    /// Set on the object or on one above it.
+    bool RunsInBackground() const;
+
+    /// Clips what is drawn below it to a rect of its local space (a field whose bricks slide in,
+    /// debris that sprays); an empty rect clips nothing. Layers raised below it leave the clip.
+    void SetClipRect(Rect local) { mClipRect = local; }
+    const Rect& ClipRect() const { return mClipRect; }
+    bool ClipsChildren() const { return mClipRect.w > 0 && mClipRect.h > 0; }
+
     bool ActiveSelf() const { return mActive; }
     bool ActiveInHierarchy() const { return mActiveInHierarchy; }
     void SetActive(bool active);
@@ -87,6 +108,9 @@ class GameObject final : public Object {
 
     std::string mName;
     int mLayer = 0;
+    int mDrawLayer = kInheritLayer;
+    bool mRunInBackground = false;
+    Rect mClipRect;
     bool mActive = true;
     bool mActiveInHierarchy = true;  // kept up to date by SetActive and SetParent
     void RefreshHierarchyFlags();

@@ -2,6 +2,10 @@
 
 #include <deque>
 
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/modal.h"
+
 namespace engine {
 namespace {
 
@@ -22,6 +26,12 @@ struct InputState {
     Vec2 position;
     bool backDown = false;
     bool f9Down = false;
+    // The modal object that owns the current press, if one does, and whether it took the
+    // press over this frame (those under it see the press cancelled).
+    bool captured = false;
+    Ref<GameObject> captor;
+    bool canceledThisFrame = false;
+    const Component* reader = nullptr;
 };
 
 InputState& S() {
@@ -29,16 +39,40 @@ InputState& S() {
     return s;
 }
 
-std::function<bool(Key)>& KeyHandler() {
-    static std::function<bool(Key)> handler;
-    return handler;
+bool Under(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->Parent())
+        if (o == root) return true;
+    return false;
 }
+
+bool Doomed(const GameObject* o) {
+    for (; o; o = o->Parent())
+        if (o->IsDestroyed()) return true;
+    return false;
+}
+
+// Outside the top modal object, or marked for removal (gone from the screen already).
+bool ReaderOutsideModal() {
+    const Component* r = S().reader;
+    return r && (!Modal::Reaches(r->gameObject()) || Doomed(r->gameObject()));
+}
+
+// Whether the current reader is kept from the pointer.
+bool PointerWithheld() {
+    const InputState& s = S();
+    if (!s.reader) return false;
+    if (s.captured)
+        return !Under(s.reader->gameObject(), s.captor.Get()) || Doomed(s.reader->gameObject());
+    return ReaderOutsideModal();
+}
+
+bool RawTouching() { return S().pressed || S().upThisFrame; }
 
 }  // namespace
 
 int Input::TouchCount() {
-    const InputState& s = S();
-    return s.pressed || s.upThisFrame ? 1 : 0;
+    if (PointerWithheld()) return S().canceledThisFrame ? 1 : 0;
+    return RawTouching() ? 1 : 0;
 }
 
 Touch Input::GetTouch(int index) {
@@ -46,7 +80,9 @@ Touch Input::GetTouch(int index) {
     Touch t;
     if (index != 0 || TouchCount() == 0) return t;
     t.position = s.position;
-    if (s.downThisFrame)
+    if (PointerWithheld())
+        t.phase = TouchPhase::Canceled;
+    else if (s.downThisFrame)
         t.phase = TouchPhase::Began;
     else if (s.upThisFrame)
         t.phase = TouchPhase::Ended;
@@ -57,11 +93,25 @@ Touch Input::GetTouch(int index) {
     return t;
 }
 
-bool Input::GetMouseButton(int button) { return button == 0 && S().pressed; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().downThisFrame; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && S().upThisFrame; }
+bool Input::GetMouseButton(int button) { return button == 0 && S().pressed && !PointerWithheld(); }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && S().downThisFrame && !PointerWithheld();
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && S().upThisFrame && !PointerWithheld();
+}
 Vec2 Input::MousePosition() { return S().position; }
-bool Input::GetKeyDown(Key key) { return key == Key::Back ? S().backDown : S().f9Down; }
+
+bool Input::GetKeyDown(Key key) {
+    // F9 is the developer's, over whatever is open.
+    if (key == Key::F9) return S().f9Down;
+    return S().backDown && !ReaderOutsideModal();
+}
+
+Input::Pointer Input::RawPointer() {
+    const InputState& s = S();
+    return {s.pressed, s.downThisFrame, s.upThisFrame, s.position};
+}
 
 void Input::QueueDown(Vec2 p) { S().queue.push_back({EventKind::Down, p}); }
 void Input::QueueMove(Vec2 p) { S().queue.push_back({EventKind::Move, p}); }
@@ -72,6 +122,7 @@ void Input::BeginFrame() {
     InputState& s = S();
     if (s.upThisFrame) s.pressed = false;
     s.downThisFrame = s.upThisFrame = s.movedThisFrame = s.backDown = s.f9Down = false;
+    s.canceledThisFrame = false;
     while (!s.queue.empty()) {
         Event e = s.queue.front();
         if (e.kind == EventKind::Down) {
@@ -98,17 +149,30 @@ void Input::BeginFrame() {
             if (s.downThisFrame) break;
             s.upThisFrame = true;
             s.position = e.position;
-        } else if (e.key != Key::Back) {
-            s.f9Down = true;
-        } else if (!KeyHandler() || !KeyHandler()(e.key)) {
+        } else if (e.key == Key::Back) {
             s.backDown = true;
+        } else {
+            s.f9Down = true;
         }
         s.queue.pop_front();
+    }
+    // Who owns the press: decided as it begins, or when a modal object opens over it.
+    GameObject* top = Modal::Top();
+    if (s.downThisFrame) {
+        s.captured = top != nullptr;
+        s.captor = top;
+    } else if (s.pressed && !s.captured && top) {
+        s.captured = true;
+        s.captor = top;
+        s.canceledThisFrame = true;
+    } else if (!s.pressed) {
+        s.captured = false;
+        s.captor.Reset();
     }
 }
 
 void Input::Reset() { S() = InputState{}; }
 
-void Input::SetKeyHandler(std::function<bool(Key)> handler) { KeyHandler() = std::move(handler); }
+void Input::SetReader(const Component* reader) { S().reader = reader; }
 
 }  // namespace engine

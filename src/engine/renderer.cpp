@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/draw_order.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -107,8 +108,28 @@ void Renderer::Render() {
         SDL_SetRenderDrawColor(mSdl, inside.r, inside.g, inside.b, 255);
         SDL_RenderClear(mSdl);
     }
-    for (Scene* scene : SceneManager::LoadedScenes())
-        for (auto& root : scene->Roots()) DrawTree(*root);
+    // Clip rects nest: each clipping object narrows what is below it, restored as it ends.
+    std::vector<SDL_Rect> clips;
+    if (bars_shown) clips.push_back(canvas);
+    auto enter = [&](GameObject& o) {
+        for (auto& c : o.Components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && g->IsActiveAndEnabled()) g->Draw(*this);
+        }
+        if (o.ClipsChildren()) {
+            SDL_Rect r = ClipRectOf(o);
+            if (!clips.empty()) SDL_IntersectRect(&r, &clips.back(), &r);
+            clips.push_back(r);
+            SDL_RenderSetClipRect(mSdl, &clips.back());
+        }
+        return true;
+    };
+    auto leave = [&](GameObject& o) {
+        if (!o.ClipsChildren()) return;
+        clips.pop_back();
+        SDL_RenderSetClipRect(mSdl, clips.empty() ? nullptr : &clips.back());
+    };
+    VisitInDrawOrder(enter, leave);
     SDL_RenderSetClipRect(mSdl, nullptr);
     mPresented = false;
 }
@@ -119,13 +140,14 @@ void Renderer::SetBlend(bool blend) {
     SDL_SetRenderDrawBlendMode(mSdl, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
-void Renderer::DrawTree(GameObject& o) {
-    if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    for (auto& c : o.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->IsActiveAndEnabled()) g->Draw(*this);
-    }
-    for (auto& child : o.Children()) DrawTree(*child);
+SDL_Rect Renderer::ClipRectOf(const GameObject& o) const {
+    const Transform& t = o.GetTransform();
+    Rect r = o.ClipRect();
+    Vec2 a = ToPixels(t.LocalToWorld({r.x, r.y})),
+         b = ToPixels(t.LocalToWorld({r.x + r.w, r.y + r.h}));
+    int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));
+    int y0 = int(std::lround(std::min(a.y, b.y))), y1 = int(std::lround(std::max(a.y, b.y)));
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void Renderer::Present() {

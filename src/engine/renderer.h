@@ -1,6 +1,6 @@
 #pragma once
 // Draws the loaded scenes with an SDL renderer: the canvas letterboxed onto the output, every
-// graphic of every active object in tree order (active scene first, then the persistent one).
+// graphic of every active object in draw order (draw layers, then tree order: draw_order.h).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/math.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -76,7 +77,8 @@ class Renderer {
   private:
     void BeginFrame();
     void SetBlend(bool blend);
-    void DrawTree(GameObject& object);
+    /// An object's rect in output pixels, for clipping what is below it.
+    SDL_Rect ClipRectOf(const GameObject& object) const;
     Vec2 ToPixels(Vec2 canvas) const;
     bool OffScreen(const std::array<Vec2, 4>& pixels) const;
 

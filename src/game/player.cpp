@@ -56,6 +56,13 @@ void Player::Update() {
     bool touching = Input::TouchCount() > 0;
     engine::Touch touch = touching ? Input::GetTouch(0) : engine::Touch{};
     bool released = touching && touch.phase == engine::TouchPhase::Ended;
+    // A page or dialog opened over the drag and took the finger: the aim is dropped, unfired.
+    if (touching && touch.phase == engine::TouchPhase::Canceled) {
+        if (mLine) mLine->SetActive(false);
+        DrawLine({});
+        beginDragPosition = endDragPosition = {};
+        return;
+    }
 
     if (!CanAim()) {
         if (released) beginDragPosition = endDragPosition = {};

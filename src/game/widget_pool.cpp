@@ -64,13 +64,26 @@ engine::GameObject* WidgetPool::PopEffect(std::vector<engine::Ref<engine::GameOb
     if (!effect) return nullptr;
     if (!effect->ActiveSelf()) effect->SetActive(true);
     engine::Ref<engine::GameObject> ref(effect);
-    auto* target = &list;
-    StartCoroutine(DoWaitFor(4.f, [ref, target] {
-        if (!ref) return;
-        target->push_back(ref);
-        ref->SetActive(false);
-    }));
+    mEffectsInUse.push_back({ref, &list});
+    StartCoroutine(DoWaitFor(4.f, [this, ref] { Recycle(ref); }));
     return effect;
+}
+
+// Once per pop: a recalled effect is not put back a second time when its timer ends.
+void WidgetPool::Recycle(const engine::Ref<engine::GameObject>& effect) {
+    auto it = std::find_if(mEffectsInUse.begin(), mEffectsInUse.end(),
+                           [&](const EffectInUse& e) { return e.effect == effect; });
+    if (it == mEffectsInUse.end()) return;
+    std::vector<engine::Ref<engine::GameObject>>* list = it->list;
+    mEffectsInUse.erase(it);
+    if (!effect) return;
+    list->push_back(effect);
+    effect->SetActive(false);
+}
+
+void WidgetPool::RecallEffects() {
+    auto inUse = mEffectsInUse;
+    for (auto& e : inUse) Recycle(e.effect);
 }
 
 engine::GameObject* WidgetPool::PopBrickBreakEffect() {

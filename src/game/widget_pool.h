@@ -22,8 +22,16 @@ class WidgetPool : public Singleton<WidgetPool> {
     engine::GameObject* PopBrickBreakEffect();
     engine::GameObject* PopAddBallBreakEffect();
     engine::GameObject* PopAddCoinBreakEffect();
+    /// Puts every effect still playing back at once (the run's screen has gone).
+    void RecallEffects();
 
   private:
+    struct EffectInUse {
+        engine::Ref<engine::GameObject> effect;
+        std::vector<engine::Ref<engine::GameObject>>* list;
+    };
+    void Recycle(const engine::Ref<engine::GameObject>& effect);
+    std::vector<EffectInUse> mEffectsInUse;
     engine::GameObject* PopEffect(std::vector<engine::Ref<engine::GameObject>>& list,
                                   const std::string& path);
 };

@@ -6,8 +6,10 @@
 
 #include "engine/graphics.h"
 #include "engine/input.h"
+#include "engine/modal.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "platform/screen_layers.h"
 
 namespace platform {
 namespace {
@@ -15,30 +17,20 @@ namespace {
 using engine::GameObject;
 using engine::Ref;
 
-// Keeps the layer the last root of the persistent scene, so it is drawn and hit after anything
-// created there later (singletons, debug overlays).
-class OverlayLayer : public engine::Component {
-  public:
-    void LateUpdate() override {
-        GameObject* self = gameObject();
-        auto& roots = self->GetScene()->Roots();
-        if (!roots.empty() && roots.back().get() != self) self->SetAsLastSibling();
-    }
-};
-
 class DevicePage : public engine::Component {
   public:
     PageKind kind = PageKind::FullScreen;
     std::function<void()> onBack;
-    bool backPressed = false;
 
-    void Update() override {
-        if (!backPressed) return;
-        backPressed = false;
-        if (auto fn = onBack) fn();  // a copy: the handler may close this page
-    }
+    // The back key reaches this only while the page is the top modal object.
+    void Update() override;
     void OnDestroy() override;
 };
+
+void DevicePage::Update() {
+    if (kind != PageKind::FullScreen || !engine::Input::GetKeyDown(engine::Key::Back)) return;
+    if (auto fn = onBack) fn();  // a copy: the handler may close this page
+}
 
 struct OverlayState {
     Ref<GameObject> layer;
@@ -46,7 +38,6 @@ struct OverlayState {
     std::map<int, std::function<void(bool)>> listeners;
     int nextListener = 1;
     bool fullScreen = false;
-    bool keyHandlerInstalled = false;
 };
 
 OverlayState& S() {
@@ -88,16 +79,6 @@ void DevicePage::OnDestroy() {
     Refresh();
 }
 
-// The phone's back key belongs to the top full-screen page while one is open; desktop keys
-// (the debugger's F9) still reach the app.
-bool TakeKey(engine::Key key) {
-    if (key != engine::Key::Back) return false;
-    DevicePage* top = TopFullScreen();
-    if (!top) return false;
-    top->backPressed = true;
-    return true;
-}
-
 GameObject* Layer() {
     OverlayState& s = S();
     if (GameObject* layer = s.layer.Get(); layer && !layer->IsDestroyed()) return layer;
@@ -105,13 +86,8 @@ GameObject* Layer() {
     // The same frame as the game's canvas: the reference resolution, origin bottom left.
     float w = float(engine::Screen::referenceWidth), h = float(engine::Screen::referenceHeight);
     layer->GetTransform().SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {w / 2, h / 2}, {w, h});
-    layer->AddComponent<OverlayLayer>();
     engine::SceneManager::DontDestroyOnLoad(layer);
     s.layer = layer;
-    if (!s.keyHandlerInstalled) {
-        engine::Input::SetKeyHandler(TakeKey);
-        s.keyHandlerInstalled = true;
-    }
     return layer;
 }
 
@@ -119,14 +95,16 @@ GameObject* Layer() {
 
 GameObject* DeviceOverlay::OpenPage(std::string name, PageKind kind, float stripHeight,
                                     std::function<void()> onBack) {
-    GameObject* layer = Layer();
-    layer->SetAsLastSibling();
-    GameObject* root = GameObject::Create(std::move(name), layer);
+    GameObject* root = GameObject::Create(std::move(name), Layer());
     auto& t = root->GetTransform();
-    if (kind == PageKind::FullScreen)
+    if (kind == PageKind::FullScreen) {
         t.SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    else
+        root->SetDrawLayer(DrawLayerOf(ScreenLayer::Pages));
+        root->AddComponent<engine::Modal>();
+    } else {
         t.SetLayout({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, stripHeight});
+        root->SetDrawLayer(DrawLayerOf(ScreenLayer::Banner));
+    }
     auto* backdrop = root->AddComponent<engine::Image>();
     backdrop->color = engine::Color::Rgb255(16, 16, 20);
     auto* page = root->AddComponent<DevicePage>();

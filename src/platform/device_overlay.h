@@ -1,8 +1,8 @@
 #pragma once
-// The emulated device's own screens (test ads, the share sheet, the store page) live on one
-// layer above the whole game: drawn after everything else, so hit first by the pointer. While a
-// full-screen page is open the game under it takes no input and its play stands still, as when
-// a phone shows another app's screen over the game.
+// The emulated device's own screens (test ads, the share sheet, the store page). A full-screen
+// page is drawn in the pages layer over the game and its dialogs and is modal: the game under it
+// takes no input and its play stands still, as when a phone shows another app's screen over
+// the game. A strip (a banner) is drawn in the banner layer, under dialogs and pages.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@
 namespace platform {
 
 enum class PageKind {
-    FullScreen,  ///< covers the canvas; takes every touch and the back key
+    FullScreen,  ///< covers the canvas; modal: takes every touch and the back key
     Strip,       ///< a band along the bottom edge; the game goes on around it
 };
 

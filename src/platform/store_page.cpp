@@ -72,6 +72,8 @@ StorePage* StorePage::Open(const std::string& packageId, const std::string& refe
     GameObject* root = DeviceOverlay::OpenPage(kPageName, PageKind::FullScreen, 0, [] {
         if (StorePage* p = Current()) p->Back();
     });
+    // The store is another app: it goes on while the game waits in the background.
+    root->SetRunInBackground(true);
     StorePage* page = root->AddComponent<StorePage>();
     page->mPackageId = packageId;
     page->mInstalledPath = deviceDir + "/" + AndroidHost::kInstalledPackagesFile;

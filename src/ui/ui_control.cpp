@@ -11,6 +11,7 @@
 #include "engine/particle_system.h"
 #include "engine/time.h"
 #include "game/audio_source_pool.h"
+#include "game/board.h"
 #include "game/player.h"
 #include "game/speaker.h"
 #include "game/widget_pool.h"
@@ -147,10 +148,12 @@ void UIControl::OfferVideo() {
 
 namespace {
 // Emitters burst when their object is activated; the pool activates before the effect is
-// placed and coloured, so the burst is started again where and as it should be.
-void PlaceEffect(engine::GameObject* effect, engine::Vec2 position,
+// placed and coloured, so the burst is started again where and as it should be. It plays in
+// the field, so it is clipped to it, under the heads-up display, and hidden with the screen.
+void PlaceEffect(engine::GameObject* effect, engine::Vec2 position, engine::GameObject* field,
                  const engine::Color* color = nullptr) {
     if (!effect) return;
+    if (field && effect->Parent() != field) effect->SetParent(field);
     effect->GetTransform().SetPosition(position);
     std::vector<engine::ParticleSystem*> systems;
     effect->GetComponentsInChildren(systems, true);
@@ -161,16 +164,21 @@ void PlaceEffect(engine::GameObject* effect, engine::Vec2 position,
 }
 }  // namespace
 
+engine::GameObject* UIControl::EffectParent() const {
+    Board* board = uiGame && uiGame->mBoard ? uiGame->mBoard.Get() : nullptr;
+    return board ? board->gameObject()->Parent() : nullptr;
+}
+
 void UIControl::ShowBrickBreakEffect(engine::Vec2 position, engine::Color color) {
-    PlaceEffect(WidgetPool::Instance()->PopBrickBreakEffect(), position, &color);
+    PlaceEffect(WidgetPool::Instance()->PopBrickBreakEffect(), position, EffectParent(), &color);
 }
 
 void UIControl::ShowAddBallBreakEffect(engine::Vec2 position) {
-    PlaceEffect(WidgetPool::Instance()->PopAddBallBreakEffect(), position);
+    PlaceEffect(WidgetPool::Instance()->PopAddBallBreakEffect(), position, EffectParent());
 }
 
 void UIControl::ShowAddCoinBreakEffect(engine::Vec2 position) {
-    PlaceEffect(WidgetPool::Instance()->PopAddCoinBreakEffect(), position);
+    PlaceEffect(WidgetPool::Instance()->PopAddCoinBreakEffect(), position, EffectParent());
 }
 
 void UIControl::ControlGameMusic() {

@@ -69,6 +69,8 @@ class UIControl : public engine::Component {
   private:
     template <class T>
     T* OpenDialog(engine::Ref<T>& field, const char* templ);
+    /// Where break effects play: the game's field.
+    engine::GameObject* EffectParent() const;
     /// A full-screen device page (an ad, the share sheet, the store) stops play under it.
     void OnDeviceScreen(bool fullScreen);
     int mDeviceScreenListener = 0;

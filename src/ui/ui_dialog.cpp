@@ -5,7 +5,9 @@
 #include "ads/ad_sdk.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/modal.h"
 #include "platform/device.h"
+#include "platform/screen_layers.h"
 #include "ui/ui_control.h"
 
 using engine::Ref;
@@ -176,6 +178,11 @@ void UIFloatDialog::MakeRelationship() {
 }
 
 void UIFloatDialog::Show(bool playAnim) {
+    // A floating dialog takes every touch and key from what is under it, until it is gone,
+    // and draws above the game and its banner.
+    engine::GameObject* self = gameObject();
+    self->SetDrawLayer(platform::DrawLayerOf(platform::ScreenLayer::Dialogs));
+    if (!self->GetComponent<engine::Modal>()) self->AddComponent<engine::Modal>();
     // Drawn above every sibling: activated and moved last before the full-screen show.
     gameObject()->SetActive(true);
     gameObject()->SetAsLastSibling();

@@ -11,6 +11,7 @@
 #include "game/board.h"
 #include "game/player.h"
 #include "game/speaker.h"
+#include "game/widget_pool.h"
 #include "platform/device.h"
 #include "platform/device_overlay.h"
 #include "services/rate_controller.h"
@@ -46,6 +47,10 @@ void UIGame::startNewGame() {
         if (mBoard) mBoard->StartNewGame(saved);
         if (mPlayer) mPlayer->StarNewGame();
     }
+    // A run that starts under a dialog or a device page (a video that opened as the screen
+    // showed) waits for it like a run in progress would.
+    if (mPlayer && (!floatSonDialog.empty() || platform::DeviceOverlay::IsFullScreenOpen()))
+        mPlayer->PauseGame();
 }
 
 void UIGame::UpdateState(int currentFloor) {
@@ -62,6 +67,11 @@ void UIGame::UpdateDataState() {
 void UIGame::LateUpdate() {
     DataUser* user = DataUser::Instance();
     if (user && mCoin && user->GetDataUser().coins != mShownCoins) UpdateDataState();
+}
+
+// Debris still flying leaves with the run's screen, not over the next one.
+void UIGame::AfterClose() {
+    if (WidgetPool* pool = WidgetPool::Instance()) pool->RecallEffects();
 }
 
 void UIGame::CloseDragGuide() {

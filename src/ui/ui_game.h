@@ -27,6 +27,7 @@ class UIGame : public UIDialog {
     void BackKeyRule() override;
     /// Keeps the coin counter true whatever changed the coins (a continue, a gift, a pick-up).
     void LateUpdate() override;
+    void AfterClose() override;
 
     void startNewGame();
     void UpdateState(int currentFloor);

@@ -7,12 +7,19 @@
 #include "engine/event_system.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
+#include "platform/screen_layers.h"
 #include "support/engine_fixture.h"
 
 namespace platform {
 namespace {
 
 using engine::GameObject;
+
+// Reads the back key from the game's side, as the game's own components do in their update.
+struct BackProbe : engine::Component {
+    bool seen = false;
+    void Update() override { seen = engine::Input::GetKeyDown(engine::Key::Back); }
+};
 
 // A game screen under the overlay: a full-canvas picture that would take every press.
 class DeviceOverlayTest : public EngineTest {
@@ -24,19 +31,21 @@ class DeviceOverlayTest : public EngineTest {
         game = GameObject::Create("Game", canvas);
         game->GetTransform().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         game->AddComponent<engine::Image>();
+        probe = game->AddComponent<BackProbe>();
         listener = DeviceOverlay::AddFullScreenListener([this](bool on) { told.push_back(on); });
     }
     void TearDown() override {
         DeviceOverlay::RemoveFullScreenListener(listener);
         EngineTest::TearDown();
     }
-    static bool GameSeesBack() {
+    bool GameSeesBack() {
         engine::Input::QueueKey(engine::Key::Back);
         Frames(1);
-        return engine::Input::GetKeyDown(engine::Key::Back);
+        return probe->seen;
     }
 
     GameObject* game = nullptr;
+    BackProbe* probe = nullptr;
     int listener = 0;
     std::vector<bool> told;
 };
@@ -93,6 +102,19 @@ TEST_F(DeviceOverlayTest, StackedPagesBackGoesToTheTopAndTheLastCloseUncovers) {
     EXPECT_FALSE(DeviceOverlay::IsFullScreenOpen());
     Frames(1);
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DeviceOverlayTest, ABannerThatLoadsLaterStaysUnderAnOpenPageAndADialog) {
+    GameObject* page = DeviceOverlay::OpenPage("Sheet", PageKind::FullScreen);
+    DeviceOverlay::OpenPage("Band", PageKind::Strip, 100);
+    EXPECT_EQ(engine::EventSystem::Raycast({360, 50}), page);
+    DeviceOverlay::ClosePage(page);
+    // A dialog of the game, drawn in the dialogs layer, covers the banner too.
+    GameObject* dialog = GameObject::Create("Dialog", game->Parent());
+    dialog->GetTransform().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    dialog->SetDrawLayer(DrawLayerOf(ScreenLayer::Dialogs));
+    dialog->AddComponent<engine::Image>();
+    EXPECT_EQ(engine::EventSystem::Raycast({360, 50}), dialog);
 }
 
 TEST_F(DeviceOverlayTest, LayerStaysAboveRootsCreatedLater) {

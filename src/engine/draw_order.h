@@ -1,0 +1,73 @@
+#pragma once
+// The order things are drawn in, shared by the renderer and the pointer's raycast so that what
+// is seen on top is what is hit: draw layer by draw layer from the lowest, tree order within a
+// layer (active scene first, then the persistent one).
+#include <map>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/scene.h"
+
+namespace engine {
+
+namespace draw_order_detail {
+
+using Later = std::map<int, std::vector<GameObject*>>;
+
+/// enter(o) is called for every active object in order and returns false to skip what is
+/// below it; leave(o) follows its subtree (for clip rects).
+template <class Enter, class Leave>
+void Walk(GameObject& o, int layer, Later& later, Enter& enter, Leave& leave) {
+    if (!o.ActiveSelf() || o.IsDestroyed()) return;
+    if (o.OwnDrawLayer() > layer) {
+        later[o.OwnDrawLayer()].push_back(&o);
+        return;
+    }
+    if (!enter(o)) return;
+    for (auto& child : o.Children()) Walk(*child, layer, later, enter, leave);
+    leave(o);
+}
+
+template <class Enter, class Leave>
+void Drain(Later& later, Enter& enter, Leave& leave) {
+    while (!later.empty()) {
+        auto first = later.begin();
+        const int layer = first->first;
+        std::vector<GameObject*> roots = std::move(first->second);
+        later.erase(first);
+        for (GameObject* o : roots) {
+            if (!enter(*o)) continue;
+            for (auto& child : o->Children()) Walk(*child, layer, later, enter, leave);
+            leave(*o);
+        }
+    }
+}
+
+}  // namespace draw_order_detail
+
+/// Visits the active objects of every loaded scene in draw order.
+template <class Enter, class Leave>
+void VisitInDrawOrder(Enter enter, Leave leave) {
+    draw_order_detail::Later later;
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (auto& root : scene->Roots()) draw_order_detail::Walk(*root, 0, later, enter, leave);
+    draw_order_detail::Drain(later, enter, leave);
+}
+
+/// The same for one subtree, from the layer its root is drawn in.
+template <class Enter, class Leave>
+void VisitInDrawOrder(GameObject& root, Enter enter, Leave leave) {
+    draw_order_detail::Later later;
+    const int layer = root.DrawLayer();
+    if (root.ActiveInHierarchy() && enter(root)) {
+        for (auto& child : root.Children())
+            draw_order_detail::Walk(*child, layer, later, enter, leave);
+        leave(root);
+    }
+    draw_order_detail::Drain(later, enter, leave);
+}
+
+/// Whether a is drawn before b: a lower layer, or the same layer and earlier in tree order.
+bool DrawnBefore(const GameObject& a, const GameObject& b);
+
+}  // namespace engine
