@@ -116,8 +116,10 @@ UIGame* BuildGame(GameObject* canvas) {
     field->GetTransform().SetAnchoredPosition({kFieldX, kFieldY});
     auto* frame = Panel(field, "Frame", {0, 0}, {300, 380}, {712, 940}, Hex(0x232852), 18);
     frame->raycastTarget = false;
-    // Bricks sliding in from above and debris spraying from a hit stay inside the frame.
-    field->SetClipRect({300 - 712 / 2.f, 380 - 940 / 2.f, 712, 940});
+    // Bricks sliding in from above and debris spraying from a hit stay inside the frame; below
+    // it the launcher's ball count stays in sight.
+    const float frameTop = 380 + 940 / 2.f;
+    field->SetClipRect({300 - 712 / 2.f, -kFieldY, 712, frameTop + kFieldY});
     auto* dangerZone = Panel(field, "DangerLine", {0, 0}, {300, 8}, {700, 4},
                              colors::kDanger * engine::Color{1, 1, 1, 0.5f}, 2);
     dangerZone->raycastTarget = false;

@@ -4,6 +4,7 @@
 #include "core/game_save_data.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/particle_system.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "game/new_ball.h"
@@ -77,6 +78,37 @@ TEST_F(TurnTest, AWholeTurnBreaksTheBrickMovesTheLauncherAndSavesTheBoard) {
     ASSERT_EQ(saved->boardList->size(), 2u);
     EXPECT_EQ((*saved->boardList)[0], (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(saved->ballNum, 1);
+}
+
+TEST_F(TurnTest, DebrisPlaysInsideTheFieldAndLeavesWithTheGameScreen) {
+    Resume({0, 0, 0, 0, 1, 0, 0});
+    ThePlayer().Shoot(AngleTo(Cell(0, 4)));
+    auto effectsPlaying = [] {
+        int n = 0;
+        for (engine::ParticleSystem* ps : engine::FindObjectsOfType<engine::ParticleSystem>())
+            if (ps->IsActiveAndEnabled() && ps->AliveCount() > 0) ++n;
+        return n;
+    };
+    double end = engine::Time::time + 5;
+    while (engine::Time::time < end && effectsPlaying() == 0) Frames(1);
+    ASSERT_GT(effectsPlaying(), 0) << "the brick broke with a burst";
+    engine::GameObject* field = TheBoard().gameObject()->Parent();
+    for (engine::ParticleSystem* ps : engine::FindObjectsOfType<engine::ParticleSystem>())
+        if (ps->AliveCount() > 0) {
+            EXPECT_EQ(ps->gameObject()->Parent(), field);
+        }
+    EXPECT_TRUE(field->ClipsChildren());
+
+    Game().Close(false);  // home, with the debris still flying
+    Root().uiHome->Show(false);
+    Frames(1);
+    EXPECT_EQ(effectsPlaying(), 0) << "debris over the home screen";
+    Seconds(5);  // the effects' own timers end without putting them back twice
+    const size_t pooled = WidgetPool::Instance()->brickBreakEffects.size();
+    std::vector<engine::Ref<engine::GameObject>> unique;
+    for (auto& e : WidgetPool::Instance()->brickBreakEffects)
+        if (std::find(unique.begin(), unique.end(), e) == unique.end()) unique.push_back(e);
+    EXPECT_EQ(unique.size(), pooled);
 }
 
 TEST_F(TurnTest, PickUpsDoWhatTheySay) {
