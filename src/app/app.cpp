@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -67,11 +68,29 @@ int DumpPrefs(engine::PrefStore& store) {
 
 }  // namespace
 
-int Run(const Options& o) {
+// Everything one run of the program holds between start-up and exit.
+struct Session {
     using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
+    const Options& o;
+    Clock::time_point started;
+    std::unique_ptr<engine::Display> display;
+    AutoPlayer* bot = nullptr;
+    FpsMeter fps{[](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }};
+    Clock::time_point last, deadline;
+    int64_t frames = 0;
 
-    std::vector<ScriptCommand> script;
+    explicit Session(const Options& options) : o(options) {}
+};
+
+namespace {
+
+/// Reads the script and the parameter file, opens the store, the log, the host and the display,
+/// and loads the first scene. Returns an exit code when the run cannot start.
+std::optional<int> StartUp(Session& s, std::vector<ScriptCommand>& script) {
+    const Options& o = s.o;
     if (!o.script.empty()) {
         auto text = engine::files::ReadFile(o.script);
         if (!text) {
@@ -153,16 +172,15 @@ int Run(const Options& o) {
     engine::Random::Seed(o.seed ? *o.seed : std::random_device{}());
     engine::InstallHttp(engine::CreateHttpClient());
 
-    std::unique_ptr<engine::Display> display =
-        o.headless
-            ? engine::Display::CreateHeadless(kReferenceWidth, kReferenceHeight)
-            : engine::Display::CreateWindow(std::string(kDisplayName), kWindowWidth, kWindowHeight);
-    if (!display) return Fail("cannot open a display");
+    s.display = o.headless ? engine::Display::CreateHeadless(kReferenceWidth, kReferenceHeight)
+                           : engine::Display::CreateWindow(std::string(kDisplayName), kWindowWidth,
+                                                           kWindowHeight);
+    if (!s.display) return Fail("cannot open a display");
     CatchStopSignals();
     engine::Audio::SetAssetDir(VOLLEY_ASSET_DIR);
     engine::Audio::Init(o.headless);
     if (host) {
-        engine::Display* d = display.get();
+        engine::Display* d = s.display.get();
         // Going to the back is an app pause, as on a phone; restoring the window (or a script's
         // "resume") brings the app back.
         host->SetOnMoveToBack([d] {
@@ -181,74 +199,52 @@ int Run(const Options& o) {
     if (!script.empty()) {
         ScriptPlayer* player = driver->AddComponent<ScriptPlayer>();
         player->commands = script;
-        player->toBackground = [d = display.get()](bool back) {
+        player->toBackground = [d = s.display.get()](bool back) {
             back ? d->Minimize() : d->Restore();
         };
     }
-    AutoPlayer* bot = o.autoplay ? driver->AddComponent<AutoPlayer>() : nullptr;
+    s.bot = o.autoplay ? driver->AddComponent<AutoPlayer>() : nullptr;
     engine::Log::Info(
         "Start-up took " +
-        std::to_string(std::chrono::duration<double>(Clock::now() - started).count()) + " s");
+        std::to_string(std::chrono::duration<double>(Session::Clock::now() - s.started).count()) +
+        " s");
 
     // Headless runs draw only when a picture is wanted, so the frame loop costs no rendering;
     // with --print-fps they draw every frame, so the rate is that of drawn frames.
-    if (!o.headless || o.printFps) engine::Engine::SetDraw([d = display.get()] { d->DrawFrame(); });
-    FpsMeter fps([](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    });
+    if (!o.headless || o.printFps)
+        engine::Engine::SetDraw([d = s.display.get()] { d->DrawFrame(); });
+    s.last = s.deadline = Session::Clock::now();
+    return std::nullopt;
+}
 
-    const double frameSeconds = 1.0 / 60.0;
-    auto last = Clock::now();
-    auto deadline = last;
-    int64_t frames = 0;
-    auto endStartupBatch = [] {
-        if (engine::Prefs() && engine::Prefs()->InBatch()) engine::Prefs()->CommitBatch();
-    };
-    while (!gStopSignal && !engine::Engine::QuitRequested() && (!o.frames || frames < *o.frames)) {
-        engine::Scene* scene = engine::SceneManager::ActiveScene();
-        const bool mainSceneRunning = scene && scene->Name() == "MainScene";
-        const auto frameStart = Clock::now();
-        // The frame's work, without the wait for the next beat.
-        auto frameDone = [&] {
-            if (!o.printFps) return;
-            auto done = Clock::now();
-            fps.FrameDone(done - frameStart, done);
-        };
-        display->PollEvents();
-        engine::Time::realtimeSinceStartup =
-            std::chrono::duration<double>(Clock::now() - started).count();
-        if (o.headless) {
-            engine::Engine::Frame(static_cast<float>(frameSeconds));
-            frameDone();
-        } else {
-            auto now = Clock::now();
-            double dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-            engine::Engine::Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt));
-            frameDone();
-            // Frames keep to a steady beat of the target rate; a late frame restarts the beat
-            // rather than rushing to catch up.
-            auto step = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(1.0 / std::max(1, engine::Time::targetFrameRate)));
-            deadline += step;
-            auto after = Clock::now();
-            if (deadline > after)
-                std::this_thread::sleep_until(deadline);
-            else if (after - deadline > step)
-                deadline = after;
-        }
-        ++frames;
-        if (mainSceneRunning) endStartupBatch();
-    }
-    endStartupBatch();
+void EndStartupBatch() {
+    if (engine::Prefs() && engine::Prefs()->InBatch()) engine::Prefs()->CommitBatch();
+}
 
+// Frames keep to a steady beat of the target rate; a late frame restarts the beat rather than
+// rushing to catch up.
+void WaitForTheBeat(Session& s) {
+    using Clock = Session::Clock;
+    auto step = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(1, engine::Time::targetFrameRate)));
+    s.deadline += step;
+    auto after = Clock::now();
+    if (s.deadline > after)
+        std::this_thread::sleep_until(s.deadline);
+    else if (after - s.deadline > step)
+        s.deadline = after;
+}
+
+/// Writes what the options ask for at exit, tears everything down and gives the exit code.
+int Finish(Session& s) {
+    const Options& o = s.o;
+    EndStartupBatch();
     if (!o.screenshot.empty()) {
-        if (o.headless) display->DrawFrame();
-        if (!display->SavePng(o.screenshot)) engine::Log::Error("could not write " + o.screenshot);
+        if (o.headless) s.display->DrawFrame();
+        if (!s.display->SavePng(o.screenshot))
+            engine::Log::Error("could not write " + o.screenshot);
     }
-
-    if (bot) std::printf("%s\n", bot->Summary().c_str());
+    if (s.bot) std::printf("%s\n", s.bot->Summary().c_str());
     if (!o.dumpScene.empty() && !WriteSceneDump(o.dumpScene))
         engine::Log::Error("could not write " + o.dumpScene);
 
@@ -259,10 +255,52 @@ int Run(const Options& o) {
     engine::InstallHttp(nullptr);
     engine::InstallPrefs(nullptr);
     engine::Audio::Shutdown();
+    s.display.reset();
     if (gStopSignal) engine::Log::Info("Stopped by signal " + std::to_string(gStopSignal));
     engine::Log::CloseFiles();
     // The shell's convention: 128 + the signal, 143 for SIGTERM and 130 for SIGINT.
     return gStopSignal ? 128 + gStopSignal : 0;
+}
+
+}  // namespace
+
+bool Step(Session& s) {
+    using Clock = Session::Clock;
+    const Options& o = s.o;
+    if (gStopSignal || engine::Engine::QuitRequested() || (o.frames && s.frames >= *o.frames))
+        return false;
+    engine::Scene* scene = engine::SceneManager::ActiveScene();
+    const bool mainSceneRunning = scene && scene->Name() == "MainScene";
+    const auto frameStart = Clock::now();
+    s.display->PollEvents();
+    engine::Time::realtimeSinceStartup =
+        std::chrono::duration<double>(Clock::now() - s.started).count();
+    // Headless, exactly one beat of game time a frame; in the window the time that passed.
+    float dt = 1.f / 60.f;
+    if (!o.headless) {
+        auto now = Clock::now();
+        double passed = std::chrono::duration<double>(now - s.last).count();
+        s.last = now;
+        dt = static_cast<float>(passed > 0.1 ? 0.1 : passed);
+    }
+    engine::Engine::Frame(dt);
+    if (o.printFps) {
+        auto done = Clock::now();
+        s.fps.FrameDone(done - frameStart, done);
+    }
+    ++s.frames;
+    if (mainSceneRunning) EndStartupBatch();
+    return true;
+}
+
+int Run(const Options& o) {
+    Session session(o);
+    session.started = Session::Clock::now();
+    std::vector<ScriptCommand> script;
+    if (auto exit = StartUp(session, script)) return *exit;
+    while (Step(session))
+        if (!o.headless) WaitForTheBeat(session);
+    return Finish(session);
 }
 
 }  // namespace app
