@@ -12,7 +12,8 @@ std::shared_ptr<TextureRequest> LoadTextureFromUrl(std::string_view url, Picture
     request->isDone = true;
     constexpr std::string_view kFileScheme = "file://";
     if (url.starts_with(kFileScheme)) {
-        url.remove_prefix(kFileScheme.size());  // "file:////a/b" leaves "//a/b", the same file
+        url.remove_prefix(kFileScheme.size());
+        while (url.starts_with("//")) url.remove_prefix(1);  // "file:////a/b" is /a/b
     } else if (url.find("://") != std::string_view::npos) {
         request->error = "unsupported URL " + std::string(url);
         return request;
