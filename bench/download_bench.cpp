@@ -5,7 +5,8 @@
 //   Overhead: the same 50 with frames 0.1 ms apart (game clock = real clock), so the frame
 //             clock's own step is negligible: per task, the time from the previous completion to
 //             the request leaving, minus the task's configured delay.
-//   Memory:   one 50 MB file streamed into the cache: peak resident memory above the idle game.
+//   Memory:   the largest picture the cache takes (8 MB) streamed into it: peak resident memory
+//             above the idle game.
 // Each run first checks that its downloads really ran as described and fails otherwise.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "core/download_limits.h"
 #include "core/singleton.h"
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -105,26 +107,36 @@ class TimedHttp final : public engine::HttpClient {
     Span mHandlers;
 };
 
-constexpr size_t kBigSize = 50u * 1024 * 1024;
+constexpr size_t kBigSize = download_limits::kPicture.maxBytes;
+
+// The cache takes only whole pictures: a real one, padded after its end to size bytes.
+std::string PictureOfSize(size_t size) {
+    std::string bytes =
+        engine::files::ReadFile(std::string(VOLLEY_ASSET_DIR) + "/promo/icon/comet_hop.png")
+            .value_or("");
+    bytes.resize(std::max(size, bytes.size()), '\0');
+    return bytes;
+}
 
 struct Server {
     httplib::Server http;
     std::thread thread;
     int port = 0;
     std::atomic<int> slowServed{0}, cutServed{0}, missingServed{0};
+    const std::string bigPicture = PictureOfSize(kBigSize);  // made before the idle figure
 
     Server() {
         http.Get(R"(/icon/\d+)", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(20000, 'i'), "image/png");
+            res.set_content(PictureOfSize(20000), "image/png");
         });
         // A slow server: 64 KB in 8 pieces, 50 ms apart.
         http.Get(R"(/slow/\d+)", [this](const httplib::Request&, httplib::Response& res) {
             ++slowServed;
             res.set_content_provider(65536, "image/png",
                                      [](size_t offset, size_t, httplib::DataSink& sink) {
+                                         static const std::string picture = PictureOfSize(65536);
                                          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                                         std::string piece(8192, 's');
-                                         (void)offset;
+                                         const std::string piece = picture.substr(offset, 8192);
                                          return sink.write(piece.data(), piece.size());
                                      });
         });
@@ -146,13 +158,11 @@ struct Server {
         http.Get("/text", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("0", "text/plain");
         });
-        http.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(kBigSize, "application/octet-stream",
-                                     [](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         static const std::string chunk(65536, 'b');
-                                         (void)offset;
-                                         return sink.write(chunk.data(),
-                                                           std::min(length, chunk.size()));
+        http.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(kBigSize, "image/png",
+                                     [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         return sink.write(bigPicture.data() + offset,
+                                                           std::min<size_t>(length, 65536));
                                      });
         });
         port = http.bind_to_any_port("127.0.0.1");
@@ -403,7 +413,7 @@ long StatusKb(const char* field) {
     return -1;
 }
 
-void BM_PeakMemoryOf50MbDownload(benchmark::State& state) {
+void BM_PeakMemoryOfLargestPictureDownload(benchmark::State& state) {
     for (auto _ : state) {
         Server server;
         Game game;
@@ -440,7 +450,7 @@ void BM_PeakMemoryOf50MbDownload(benchmark::State& state) {
         const long peakKb = StatusKb("VmHWM:");
         std::error_code ec;
         if (path.empty() || fs::file_size(path, ec) != kBigSize) {
-            state.SkipWithError("the 50 MB file did not arrive whole in the cache");
+            state.SkipWithError("the 8 MB picture did not arrive whole in the cache");
             return;
         }
         state.SetIterationTime(seconds);
@@ -454,7 +464,10 @@ void BM_PeakMemoryOf50MbDownload(benchmark::State& state) {
 
 BENCHMARK(BM_FrameTimeInHttpLayer)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_QueueOverheadPerTask)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_PeakMemoryOf50MbDownload)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryOfLargestPictureDownload)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -25,6 +25,8 @@ std::string DeviceFiles(std::string_view data);
 std::string SelfAdCatalogueText(std::string_view data);
 /// The saved install-reward board, read record by record.
 std::string AdRewardSaveText(std::string_view data);
+/// The PNG and JPEG header reader that guards the picture decoder.
+std::string PictureHeader(std::string_view data);
 
 struct Target {
     const char* name;  // the folder name under fuzz/corpus and fuzz/regressions
@@ -40,6 +42,7 @@ inline constexpr Target kTargets[] = {
     {"device_files", &DeviceFiles},
     {"self_ad_catalogue", &SelfAdCatalogueText},
     {"ad_reward_save", &AdRewardSaveText},
+    {"picture_header", &PictureHeader},
 };
 
 }  // namespace fuzz

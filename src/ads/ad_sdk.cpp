@@ -12,6 +12,7 @@
 #include "ads/ad_iron_src.h"
 #include "ads/ad_u3d.h"
 #include "ads/ad_vungle.h"
+#include "core/download_limits.h"
 #include "core/game_save_data.h"
 #include "core/utils.h"
 #include "engine/bind.h"
@@ -84,13 +85,14 @@ engine::Task AdSdk::WaitForConfiguration() {
     // The downloader calls back only on success: no answer leaves the ads off.
     if (AssetDownloader* downloader = AssetDownloader::Instance())
         downloader->DownloadContent(GetCheckUrl() + "?req=" + platform::GetAppInfo().packageName, 0,
-                                    3, engine::Bind(this, &AdSdk::OnCheckAnswer));
+                                    3, engine::Bind(this, &AdSdk::OnCheckAnswer),
+                                    download_limits::kCheckAnswerBytes);
 }
 
 void AdSdk::OnCheckAnswer(std::string text) {
     filterState = FilterState::Answered;
     filterAnswer = text;
-    engine::Log::Info("DelayInitAdConf chekcUrl resp: " + text);
+    engine::Log::Info("DelayInitAdConf chekcUrl resp: " + engine::Log::Excerpt(text));
     if (Utils::ParserInt(text, -1) == 0) StartCoroutine(InitAds());
 }
 

@@ -139,11 +139,13 @@ std::optional<int> StartUp(Session& s, std::vector<ScriptCommand>& script) {
     store->BeginBatch();
     engine::InstallPrefs(std::move(store));
 
-    // The full log goes to the files; the terminal gets warnings and errors.
+    // The full log goes to the files; the terminal gets warnings and errors. The files are
+    // rotated at 1 MB, keeping two old ones, so they stay small across launches.
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-    if (!engine::Log::AddFile(dataDir + "/volley.log"))
+    constexpr engine::Log::Rotation kLogRotation{.maxBytes = 1 << 20, .keep = 2};
+    if (!engine::Log::AddFile(dataDir + "/volley.log", kLogRotation))
         return Fail("cannot write the log file " + dataDir + "/volley.log");
-    if (!o.logFile.empty() && !engine::Log::AddFile(o.logFile))
+    if (!o.logFile.empty() && !engine::Log::AddFile(o.logFile, kLogRotation))
         return Fail("cannot write the log file " + o.logFile);
     engine::Log::Info(std::string(kDisplayName) + " starting, data folder " + dataDir);
 

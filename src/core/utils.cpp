@@ -4,7 +4,9 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
+#include "core/download_limits.h"
 #include "engine/files.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
@@ -154,8 +156,20 @@ engine::Task Utils::SetTexture(engine::Image* uiImage, std::string textureLocalU
     engine::Ref<engine::Image> image(uiImage);
     std::string url = textureLocalUrl;
     if (url.find("file:///") == std::string::npos) url = "file:///" + url;
-    auto request = engine::LoadTextureFromUrl(url);
+    auto request = engine::LoadTextureFromUrl(url, download_limits::kPicture);
     while (!request->isDone) co_await engine::NextFrame();
+    if (request->refused) {
+        // A cached file that cannot be shown is thrown away, so the next launch fetches it
+        // again; the image keeps the picture it had.
+        std::string path = url.substr(std::string_view("file://").size());
+        while (path.starts_with("//")) path.erase(0, 1);
+        namespace fs = std::filesystem;
+        const bool cached = fs::path(path).lexically_normal().parent_path() ==
+                            fs::path(Utils().GetDataPath()).lexically_normal();
+        engine::Log::Warning("SetTexture refused " + request->error +
+                             (cached ? "; deleted from the cache" : ""));
+        if (cached) DeleteFile(path);
+    }
     if (!request->error.empty() || !request->texture || !image) co_return;
     engine::Texture& t = *request->texture;
     image->sprite = engine::Sprite(

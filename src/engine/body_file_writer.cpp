@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/files.h"
+
 namespace engine {
 namespace {
 
@@ -98,7 +100,15 @@ void BodyFileWriter::Do(Job& job) {
                 const int fd = std::exchange(f.fd, -1);
                 if (::fsync(fd) != 0) Fail(f, "cannot sync " + f.temp);
                 if (::close(fd) != 0) Fail(f, "cannot close " + f.temp);
-                if (!f.failed && ::rename(f.temp.c_str(), f.target.c_str()) != 0)
+                if (!f.failed && f.check) {
+                    if (auto body = files::ReadFile(f.temp))
+                        f.refused = f.check(*body);
+                    else
+                        Fail(f, "cannot read back " + f.temp);
+                    if (!f.refused.empty()) ::unlink(f.temp.c_str());
+                }
+                if (!f.failed && f.refused.empty() &&
+                    ::rename(f.temp.c_str(), f.target.c_str()) != 0)
                     Fail(f, "cannot put " + f.target + " in place");
                 if (f.failed) ::unlink(f.temp.c_str());
             }

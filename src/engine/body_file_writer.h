@@ -5,9 +5,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace engine {
@@ -23,6 +25,9 @@ struct BodyFile {
     std::atomic<bool> failed{false};
     std::atomic<bool> done{false};  // placed or discarded; read error only after this
     std::string error;              // why it failed
+    /// Run on the whole body before it is placed; a non-empty answer keeps it out.
+    std::function<std::string(std::string_view)> check;
+    std::string refused;  // what check answered; read only after done
 
     int fd = -1;  // writer thread only
 };

@@ -1,10 +1,13 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -51,10 +54,35 @@ bool CreateFolder(const std::string& path) {
     return false;
 }
 
+std::string TempPath(const std::string& path) {
+    static std::atomic<uint64_t> counter{0};
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const size_t mark = name.rfind(".tmp-");
+        if (mark == std::string::npos || !it->is_regular_file(ec)) continue;
+        // ".tmp-<pid>-<counter>": a file of a running process may still be on its way.
+        const std::string_view rest = std::string_view(name).substr(mark + 5);
+        const size_t dash = rest.find('-');
+        long pid = 0;
+        const auto [end_, err] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (err != std::errc() || dash == std::string_view::npos || end_ != rest.data() + dash ||
+            pid <= 0)
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        if (fs::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
+}
+
 bool WriteFile(const std::string& path, std::string_view bytes) {
-    static std::atomic<unsigned> counter{0};
-    const std::string temp =
-        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    const std::string temp = TempPath(path);
     if (const int error = WriteNew(temp, bytes); error != 0) {
         Log::Error("files: cannot write " + path + ": " + std::strerror(error));
         std::error_code ignored;

@@ -19,6 +19,13 @@ bool IsFile(const std::string& path);
 /// Removes a file; true when it is gone afterwards (a missing file counts). Never removes folders.
 bool DeleteFile(const std::string& path);
 
+/// A fresh name beside path for writing it whole before the rename: path + ".tmp-" + this
+/// process's id + "-" + a counter. Unique across the process, whoever writes.
+std::string TempPath(const std::string& path);
+/// Removes the temporary files in folder (named as TempPath names them) that a process which is
+/// no longer running left behind, a crash in the middle of a write; returns how many.
+int RemoveStaleTempFiles(const std::string& folder);
+
 /// The folder for data that outlives a run; "." until the app sets it at start-up.
 void SetDataPath(std::string path);
 const std::string& DataPath();

@@ -3,11 +3,15 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <charconv>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/body_file_writer.h"
+#include "engine/files.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -27,6 +31,7 @@ struct Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
     size_t* budget = nullptr;  // body bytes the client may still take in this Pump
     bool paused = false;
+    uint64_t kept = 0;  // body bytes of a success answer taken in so far
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -62,6 +67,32 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
             message.remove_suffix(1);
         t.response.message = message;
         t.response.data.clear();
+        t.request->contentLength = -1;
+        return size * count;
+    }
+    constexpr std::string_view kLength = "content-length:";
+    if (line.size() > kLength.size() &&
+        std::equal(kLength.begin(), kLength.end(), line.begin(), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        })) {
+        std::string_view value = line.substr(kLength.size());
+        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+        int64_t length = -1;
+        if (std::from_chars(value.data(), value.data() + value.size(), length).ec == std::errc())
+            t.request->contentLength = length;
+        return size * count;
+    }
+    // The blank line that ends the headers: a success answer too long to take is refused before
+    // any of its body is read (redirects and 1xx answers have no success code).
+    if (line == "\r\n" || line == "\n") {
+        long code = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        const uint64_t max = t.request->maxBodyBytes;
+        if (IsSuccessCode(code) && max > 0 && t.request->contentLength > 0 &&
+            static_cast<uint64_t>(t.request->contentLength) > max) {
+            t.request->bodyTooLarge = true;
+            return 0;  // ends the transfer with a write error
+        }
     }
     return size * count;
 }
@@ -70,8 +101,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const size_t length = size * count;
     long code = 0;
-    if (t.file) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
-    const bool toFile = t.file && IsSuccessCode(code);
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    // Only a 200 answer's body is the thing asked for (a 206 is a part, a 304 none).
+    const bool toFile = t.file && code == 200;
+    const bool toText = !t.file && IsSuccessCode(code);
     // A fast link must not turn one frame into a long copy, nor outrun the disk: past either
     // limit the transfer waits for a later Pump, and libcurl hands this same piece again then.
     if (*t.budget == 0 ||
@@ -80,7 +113,15 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         return CURL_WRITEFUNC_PAUSE;
     }
     *t.budget -= std::min(*t.budget, length);
-    if (!t.file) {
+    if (toFile || toText) {
+        const uint64_t max = t.request->maxBodyBytes;
+        if (max > 0 && t.kept + length > max) {
+            t.request->bodyTooLarge = true;
+            return 0;  // ends the transfer with a write error; nothing past the limit is held
+        }
+        t.kept += length;
+    }
+    if (toText) {
         t.response.data.append(data, length);
     } else if (!toFile) {
         // An error page is for the log, not for the file.
@@ -110,6 +151,9 @@ class CurlHttpClient final : public HttpClient {
         t->request->state = HttpState::Processing;
         t->request->error.clear();
         t->request->bodyFileFailed = false;
+        t->request->bodyTooLarge = false;
+        t->request->contentLength = -1;
+        t->request->bodyFileRefused.clear();
         const Id id = t->id;
         Transfer& ref = *t;
         mTransfers.emplace(id, std::move(t));
@@ -119,10 +163,7 @@ class CurlHttpClient final : public HttpClient {
         } else {
             if (!ref.request->bodyFile.empty()) {
                 // Unique in the process, whichever client: two downloads of one URL never share.
-                static std::atomic<uint64_t> temps{0};
-                ref.file = std::make_shared<BodyFile>(ref.request->bodyFile + ".tmp-" +
-                                                          std::to_string(::getpid()) + "-" +
-                                                          std::to_string(++temps),
+                ref.file = std::make_shared<BodyFile>(files::TempPath(ref.request->bodyFile),
                                                       ref.request->bodyFile);
                 ref.writer = &mWriter;
                 mWriter.Open(ref.file);
@@ -165,6 +206,8 @@ class CurlHttpClient final : public HttpClient {
             if (t.file->failed.load(std::memory_order_acquire)) {
                 t.request->bodyFileFailed = true;
                 t.request->error = t.file->error;
+            } else if (!t.file->refused.empty()) {
+                t.request->bodyFileRefused = t.file->refused;
             }
             mEnded.push_back(id);
             return true;
@@ -246,6 +289,9 @@ class CurlHttpClient final : public HttpClient {
             request.state = HttpState::Finished;
         } else if (request.bodyFileFailed) {
             request.state = HttpState::Error;  // the reason comes with the file
+        } else if (request.bodyTooLarge) {
+            t.Fail(HttpState::Error, "the answer is over the limit of " +
+                                         std::to_string(request.maxBodyBytes) + " bytes");
         } else {
             // Nothing of the request went out: the connection (or its TLS handshake) never
             // opened. Connect time alone misleads, as a reused connection has none.
@@ -256,7 +302,22 @@ class CurlHttpClient final : public HttpClient {
                                                                  : HttpState::TimedOut;
             t.Fail(state, t.errorText[0] ? t.errorText : curl_easy_strerror(result));
         }
-        t.CloseFile(request.state == HttpState::Finished && t.response.IsSuccess());
+        if (!t.file || request.state != HttpState::Finished || !t.response.IsSuccess()) {
+            t.CloseFile(false);
+            return;
+        }
+        const int64_t declared = request.contentLength;
+        std::string& refused = request.bodyFileRefused;
+        if (code != 200)
+            refused =
+                "the answer is " + std::to_string(code) + " " + t.response.message + ", not 200";
+        else if (declared >= 0 && t.kept != static_cast<uint64_t>(declared))
+            refused = "the body is " + std::to_string(t.kept) + " bytes, its Content-Length " +
+                      std::to_string(declared);
+        else if (t.kept == 0)
+            refused = "the body is empty";
+        t.file->check = request.checkBodyFile;
+        t.CloseFile(refused.empty());
     }
 
     HttpOptions mOptions;

@@ -30,8 +30,9 @@ std::string_view HttpStateName(HttpState state);
 struct HttpResponse {
     int statusCode = 0;
     std::string message;  // the status line's text, "Not Found"
-    /// The body. For a request with a body file, only the body of a non-success answer lands
-    /// here, cut at 64 KiB: a success body is in the file.
+    /// The body, up to the request's maxBodyBytes. An error answer's body is cut at 64 KiB; for
+    /// a request with a body file only a body that is not the file's lands here (not 200), cut
+    /// likewise.
     std::string data;
 
     /// 2xx, or 304.
@@ -50,11 +51,24 @@ struct HttpRequest {
     /// grow with the body; the disk work runs on a thread of the client's own) and is renamed
     /// over bodyFile only after a whole success answer, so bodyFile is the old file or the
     /// complete new one, never a part. The handler runs once that is settled.
+    /// Only a whole 200 answer becomes bodyFile: as long as its Content-Length says, not
+    /// empty, and accepted by checkBodyFile when that is set.
     std::string bodyFile;
+    /// Most body bytes taken in; 0 is no limit. A success answer whose Content-Length says more
+    /// is refused before its body is read, and one that sends more is cut off there: either
+    /// ends in Error with bodyTooLarge set. The body of an error answer is cut short instead.
+    size_t maxBodyBytes = 0;
+    /// Looks at the whole body on the writer's thread before it takes bodyFile's name; a
+    /// non-empty answer is why it may not. It reads the file whole, so set maxBodyBytes too.
+    std::function<std::string(std::string_view body)> checkBodyFile;
 
     HttpState state = HttpState::Initial;
     std::string error;            // why a failure failed
     bool bodyFileFailed = false;  // the body file could not be written or put in place
+    bool bodyTooLarge = false;    // the answer was over maxBodyBytes
+    int64_t contentLength = -1;   // the last answer's Content-Length; -1 when it gave none
+    /// Why a finished success answer did not become bodyFile; empty when it did.
+    std::string bodyFileRefused;
 };
 
 /// Whether text is an absolute http:// or https:// URL with a host, the only ones sent.

@@ -1,17 +1,27 @@
 #include "engine/log.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
 namespace engine {
 namespace {
 
+struct LogFile {
+    std::FILE* file = nullptr;
+    std::string path;
+    Log::Rotation rotation;  // maxBytes 0 unless the file is a regular one
+    long size = 0;
+};
+
 struct LogState {
     std::mutex mutex;
     bool toStderr = true;
     LogLevel stderrLevel = LogLevel::Info;
-    std::vector<std::FILE*> files;
+    std::vector<LogFile> files;
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
 };
@@ -33,6 +43,20 @@ const char* LevelName(LogLevel level) {
     return "INFO";
 }
 
+// Moves the full file aside and opens it again empty; on failure goes on with the old one.
+void Rotate(LogFile& f) {
+    std::fclose(f.file);
+    std::error_code ignored;
+    for (int i = f.rotation.keep; i >= 1; --i) {
+        const std::string from = i == 1 ? f.path : f.path + "." + std::to_string(i - 1);
+        std::filesystem::rename(from, f.path + "." + std::to_string(i), ignored);
+    }
+    if (f.rotation.keep < 1) std::filesystem::remove(f.path, ignored);
+    f.file = std::fopen(f.path.c_str(), "a");
+    if (!f.file) f.file = std::fopen("/dev/null", "a");
+    f.size = 0;
+}
+
 }  // namespace
 
 namespace Log {
@@ -46,9 +70,11 @@ void Write(LogLevel level, std::string_view text) {
         const int len = static_cast<int>(text.size());
         if (s.toStderr && level >= s.stderrLevel)
             std::fprintf(stderr, "%s %.*s\n", name, len, text.data());
-        for (std::FILE* f : s.files) {
-            std::fprintf(f, "%s %.*s\n", name, len, text.data());
-            std::fflush(f);
+        for (LogFile& f : s.files) {
+            const int n = std::fprintf(f.file, "%s %.*s\n", name, len, text.data());
+            std::fflush(f.file);
+            if (n > 0) f.size += n;
+            if (f.rotation.maxBytes > 0 && f.file && f.size >= long(f.rotation.maxBytes)) Rotate(f);
         }
         sinks = s.sinks;
     }
@@ -60,18 +86,37 @@ void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-bool AddFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
-    if (!f) return false;
+bool AddFile(const std::string& path, Rotation rotation) {
+    LogFile f{std::fopen(path.c_str(), "a"), path, rotation, 0};
+    if (!f.file) return false;
+    struct stat st {};
+    if (::fstat(::fileno(f.file), &st) == 0 && S_ISREG(st.st_mode))
+        f.size = static_cast<long>(st.st_size);
+    else
+        f.rotation.maxBytes = 0;
     std::lock_guard lock(State().mutex);
+    // A file already over its size from an earlier run starts this one fresh.
+    if (f.rotation.maxBytes > 0 && f.size >= long(f.rotation.maxBytes)) Rotate(f);
     State().files.push_back(f);
     return true;
 }
 
 void CloseFiles() {
     std::lock_guard lock(State().mutex);
-    for (std::FILE* f : State().files) std::fclose(f);
+    for (LogFile& f : State().files) std::fclose(f.file);
     State().files.clear();
+}
+
+std::string Excerpt(std::string_view text, size_t keep) {
+    // Counts characters, not bytes, so the cut never splits one.
+    size_t end = 0;
+    for (size_t chars = 0; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;
+        if (chars++ == keep) break;
+    }
+    if (end >= text.size()) return std::string(text);
+    return std::string(text.substr(0, end)) + "\xE2\x80\xA6 (" + std::to_string(text.size()) +
+           " bytes)";
 }
 
 void SetStderrLevel(LogLevel level) {

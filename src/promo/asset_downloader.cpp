@@ -4,8 +4,10 @@
 
 #include "core/utils.h"
 #include "engine/bind.h"
+#include "engine/files.h"
 #include "engine/http_client.h"
 #include "engine/log.h"
+#include "engine/picture_header.h"
 
 namespace {
 
@@ -46,28 +48,41 @@ std::string DecodeUtf8(const std::string& bytes) {
     return text;
 }
 
-// An error page goes to the log whole unless it is huge.
-std::string ForLog(const std::string& body) {
-    constexpr size_t kMax = 4096;
-    if (body.size() <= kMax) return DecodeUtf8(body);
-    return DecodeUtf8(body.substr(0, kMax)) + "... (" + std::to_string(body.size()) + " bytes)";
+// Runs on the body writer's thread, on the whole file, before it may take its cache name.
+std::string CheckPicture(std::string_view body) {
+    return engine::PictureRefusal(body, download_limits::kPicture, true);
+}
+
+std::string TooLarge(const engine::HttpRequest& request) {
+    const std::string limit = std::to_string(request.maxBodyBytes);
+    if (request.contentLength > 0)
+        return "its answer of " + std::to_string(request.contentLength) +
+               " bytes is over the limit of " + limit;
+    return "its answer is over the limit of " + limit + " bytes and was cut off there";
 }
 
 }  // namespace
 
+void AssetDownloader::Awake() {
+    // Downloads that a crash cut off left their temporary files beside the cache files.
+    if (int removed = engine::files::RemoveStaleTempFiles(Utils().GetDataPath()); removed > 0)
+        engine::Log::Info("AssetDownloader removed " + std::to_string(removed) +
+                          " unfinished downloads of an earlier run");
+}
+
 void AssetDownloader::DownloadContent(const std::string& url, float delay, int retry,
-                                      Callback<std::string> callback) {
-    Queue(url, true, delay, retry, std::move(callback));
+                                      Callback<std::string> callback, size_t maxBytes) {
+    Queue(url, true, delay, retry, std::move(callback), maxBytes);
 }
 
 void AssetDownloader::DownloadFile(const std::string& url, float delay, int retry,
                                    Callback<std::string> callback) {
-    Queue(url, false, delay, retry, std::move(callback));
+    Queue(url, false, delay, retry, std::move(callback), download_limits::kPicture.maxBytes);
 }
 
 void AssetDownloader::Queue(const std::string& url, bool isContent, float delay, int retry,
-                            Callback<std::string> callback) {
-    taskList.push_back(DownloadTask{url, isContent, std::move(callback), delay, retry});
+                            Callback<std::string> callback, size_t maxBytes) {
+    taskList.push_back(DownloadTask{url, isContent, std::move(callback), delay, retry, maxBytes});
     StartCoroutine(DownloadAsset());
 }
 
@@ -105,9 +120,11 @@ engine::Task AssetDownloader::DownloadAsset() {
         request = std::make_unique<engine::HttpRequest>();
         request->url = currentTask.url;
         request->onFinished = engine::Bind(this, &AssetDownloader::OnDownlaodCompleted);
+        request->maxBodyBytes = currentTask.maxBytes;
         if (!currentTask.isContent) {
             Utils::CreateFolder(Utils().GetDataPath());
             request->bodyFile = CachePath(currentTask.url);
+            request->checkBodyFile = CheckPicture;
         }
     }
     if (currentTask.delay > 0)
@@ -128,11 +145,15 @@ void AssetDownloader::OnDownlaodCompleted(const engine::HttpRequest& request,
                 engine::Log::Warning(
                     "Request finished Successfully, but the server sent an error. Status Code: " +
                     std::to_string(response->statusCode) + "-" + response->message +
-                    " Message: " + ForLog(response->data));
+                    " Message: " + engine::Log::Excerpt(DecodeUtf8(response->data)));
             } else if (request.bodyFileFailed) {
                 engine::Log::Error(
                     "AssetDownloader dropped a task, its cache file cannot be written: " +
                     request.error);
+            } else if (!request.bodyFileRefused.empty()) {
+                // The server's answer, not the network: asking again gets the same.
+                engine::Log::Warning("AssetDownloader dropped " + request.url + ": " +
+                                     request.bodyFileRefused);
             } else if (currentTask.isContent) {
                 Invoke(currentTask.callback, DecodeUtf8(response->data));
             } else {
@@ -148,10 +169,14 @@ void AssetDownloader::OnDownlaodCompleted(const engine::HttpRequest& request,
                 engine::Log::Error(
                     "AssetDownloader dropped a task, its cache file cannot be written: " +
                     request.error);
+            } else if (request.bodyTooLarge) {
+                // The server sent or declared too much: another attempt would do the same.
+                engine::Log::Warning("AssetDownloader dropped " + request.url + ": " +
+                                     TooLarge(request));
             } else {
-                engine::Log::Info("AssetDownloader " + request.url + ": " + request.error);
+                engine::Log::Warning("AssetDownloader " + request.url + ": " + request.error);
             }
-            if (!request.bodyFileFailed && currentTask.retry > 0) {
+            if (!request.bodyFileFailed && !request.bodyTooLarge && currentTask.retry > 0) {
                 --currentTask.retry;
                 taskList.push_front(currentTask);
             }

@@ -1,5 +1,6 @@
 #include "promo/self_ad.h"
 
+#include "core/download_limits.h"
 #include "core/utils.h"
 #include "engine/bind.h"
 #include "engine/log.h"
@@ -28,11 +29,12 @@ void SelfAd::Init(const std::string& confUrl, const std::string& iconUrl,
     engine::Log::Info("SelfAd Init, this.mIconUrl: " + mIconUrl);
     engine::Log::Info("SelfAd Init, this.mPicUrl: " + mPicUrl);
     if (AssetDownloader* downloader = AssetDownloader::Instance())
-        downloader->DownloadContent(mConfUrl, 0, 3, engine::Bind(this, &SelfAd::OnContent));
+        downloader->DownloadContent(mConfUrl, 0, 3, engine::Bind(this, &SelfAd::OnContent),
+                                    download_limits::kCatalogueBytes);
 }
 
 void SelfAd::OnContent(const std::string& text) {
-    engine::Log::Info("AdSdk selfad DownloadContent content: " + text);
+    engine::Log::Info("AdSdk selfad DownloadContent content: " + engine::Log::Excerpt(text));
     StartCoroutine(ReadCatalogue(text));
 }
 

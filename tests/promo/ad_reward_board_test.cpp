@@ -36,8 +36,8 @@ using Ids = std::vector<std::string>;
 
 TEST_F(BoardTest, MergesEachRunsCatalogueAndKeepsTheThreeStatesAcrossRestarts) {
     Installed({"com.b"});
-    promo.Serve("icon/a.png", "icon of a");
-    promo.Serve("pic/p.png", "picture");
+    promo.Serve("icon/a.png", SamplePicture());
+    promo.Serve("pic/p.png", SamplePicture());
     const std::string a = CatalogueApp("com.a", 1, 10, R"(["p.png"])", "A");
     const std::string b = CatalogueApp("com.b", 1, 20, R"(["p.png"])", "B");
     const std::string c = CatalogueApp("com.c", 1, 30, R"(["p.png"])", "C");
@@ -66,7 +66,7 @@ TEST_F(BoardTest, MergesEachRunsCatalogueAndKeepsTheThreeStatesAcrossRestarts) {
     EXPECT_EQ(Board().adRewardSave->front()->appId, "com.a");
     EXPECT_EQ(Record("com.a")->state,
               AdRewardSave::APP_STATE_INSTALLED);  // on the board's creation
-    promo.Serve("icon/c.png", "icon of c");
+    promo.Serve("icon/c.png", SamplePicture());
     ReadCatalogue(Catalogue({CatalogueApp("com.a", 1, 99, R"(["p.png"])", "A new"), b, c,
                              CatalogueApp("com.d", 1, 40, R"(["p.png"])"),
                              CatalogueApp("com.e", 1, 50, R"(["p.png"])")}));

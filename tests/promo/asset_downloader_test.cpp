@@ -4,12 +4,17 @@
 #include "promo/asset_downloader.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
 
+#include "core/utils.h"
 #include "engine/files.h"
+#include "engine/graphics.h"
 #include "engine/http_client.h"
 #include "engine/log.h"
 #include "engine/md5.h"
@@ -26,12 +31,16 @@ class AssetDownloaderTest : public StoreTest {
         StoreTest::SetUp();
         engine::InstallHttp(
             engine::CreateHttpClient({.connectTimeoutSeconds = 0.5, .timeoutSeconds = 0.5}));
-        server.server.Get(R"(/text/(\w+))",
+        // Text answers "body of <name>"; pictures (all the cache takes) a small PNG.
+        server.server.Get(R"(/(text|pic)/(\w+))",
                           [this](const httplib::Request& req, httplib::Response& res) {
                               const int now = ++inHandler;
                               maxInHandler = std::max(maxInHandler.load(), now);
                               std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                              res.set_content("body of " + req.matches[1].str(), "text/plain");
+                              if (req.matches[1] == "pic")
+                                  res.set_content(png, "image/png");
+                              else
+                                  res.set_content("body of " + req.matches[2].str(), "text/plain");
                               --inHandler;
                           });
         server.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
@@ -46,18 +55,68 @@ class AssetDownloaderTest : public StoreTest {
             res.set_content("late", "text/plain");
         });
         server.server.Get("/changing", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content("version " + std::to_string(++changes), "image/png");
+            res.set_content(++changes == 1 ? png : jpeg, "image/png");
         });
         server.server.Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("caf\xe9 \xc3\xa9", "text/plain");
         });
         server.AddCutBody("/cut", 1 << 20, 200000);
+        AddFaults();
         server.Start();
     }
     void TearDown() override {
         engine::InstallHttp(nullptr);
         server.Stop();
         StoreTest::TearDown();
+    }
+
+    /// Servers that send too much, too little or the wrong thing.
+    void AddFaults() {
+        // 64 MB of text, with a Content-Length or chunked without one.
+        for (bool sized : {true, false}) {
+            server.server.Get(sized ? "/huge/text" : "/huge/chunked",
+                              [this, sized](const httplib::Request&, httplib::Response& res) {
+                                  auto part = [this](size_t offset, httplib::DataSink& sink) {
+                                      if (offset >= kHuge) return false;
+                                      const std::string piece(64 * 1024, 'a');
+                                      sent += piece.size();
+                                      return sink.write(piece.data(), piece.size());
+                                  };
+                                  if (sized)
+                                      res.set_content_provider(
+                                          kHuge, "text/plain",
+                                          [part](size_t offset, size_t, httplib::DataSink& sink) {
+                                              return part(offset, sink);
+                                          });
+                                  else
+                                      res.set_chunked_content_provider("text/plain", part);
+                              });
+        }
+        const std::string bomb = Picture("bomb_12000.png");
+        server.server.Get("/bomb.png", [bomb](const httplib::Request&, httplib::Response& res) {
+            res.set_content(bomb, "image/png");
+        });
+        // A real picture's start, padded to 9 MB.
+        const std::string big = png + std::string((9 << 20) - png.size(), '\0');
+        server.server.Get("/big.png", [big](const httplib::Request&, httplib::Response& res) {
+            res.set_content(big, "image/png");
+        });
+        server.server.Get("/empty.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("", "image/png");
+        });
+        server.server.Get(
+            "/same.png", [](const httplib::Request&, httplib::Response& res) { res.status = 304; });
+        server.server.Get("/part.png", [this](const httplib::Request&, httplib::Response& res) {
+            res.status = 206;
+            res.set_header("Content-Range", "bytes 0-33/" + std::to_string(png.size()));
+            res.set_content(png.substr(0, 34), "image/png");
+        });
+        std::string corrupt = png;
+        corrupt[corrupt.size() - 20] ^= 0x55;  // in the image data: the chunk's CRC no longer fits
+        server.server.Get("/corrupt.png",
+                          [corrupt](const httplib::Request&, httplib::Response& res) {
+                              res.set_content(corrupt, "image/png");
+                          });
     }
 
     AssetDownloader& Downloader() { return *AssetDownloader::Instance(); }
@@ -86,6 +145,14 @@ class AssetDownloaderTest : public StoreTest {
         return names;
     }
 
+    static std::string Picture(const std::string& name) {
+        return engine::files::ReadFile(std::string(VOLLEY_TEST_DATA) + "/pictures/" + name)
+            .value_or("");
+    }
+
+    static constexpr size_t kHuge = 64u << 20;
+    const std::string png = Picture("small.png"), jpeg = Picture("small.jpg");
+    std::atomic<size_t> sent{0};  // bytes of the huge answers made so far
     LoopbackServer server;
     std::atomic<int> inHandler{0}, maxInHandler{0}, changes{0};
     std::vector<std::pair<std::string, std::string>> received;
@@ -97,7 +164,7 @@ TEST_F(AssetDownloaderTest, TasksRunOneAtATimeInQueueOrder) {
     Downloader().DownloadContent(server.Url("/text/a"), 0, 3, Record("a"));
     EXPECT_TRUE(Downloader().isRunning);
     EXPECT_EQ(Downloader().currentTask.url, server.Url("/text/a"));
-    Downloader().DownloadFile(server.Url("/text/b"), 0.2f, 1, Record("b"));
+    Downloader().DownloadFile(server.Url("/pic/b"), 0.2f, 1, Record("b"));
     Downloader().DownloadContent(server.Url("/text/c"), 0.5f, 1, Record("c"));
     Downloader().DownloadContent(server.Url("/text/d"), 0, 0, nullptr);  // no callback: fine
     EXPECT_EQ(Downloader().taskList.size(), 3u);
@@ -109,11 +176,11 @@ TEST_F(AssetDownloaderTest, TasksRunOneAtATimeInQueueOrder) {
     EXPECT_FALSE(overlapped);
     EXPECT_EQ(maxInHandler, 1);
     EXPECT_EQ(server.Paths(),
-              (std::vector<std::string>{"/text/a", "/text/b", "/text/c", "/text/d"}));
-    const std::string bPath = CacheFile(server.Url("/text/b"));
+              (std::vector<std::string>{"/text/a", "/pic/b", "/text/c", "/text/d"}));
+    const std::string bPath = CacheFile(server.Url("/pic/b"));
     EXPECT_EQ(received, (std::vector<std::pair<std::string, std::string>>{
                             {"a", "body of a"}, {"b", bPath}, {"c", "body of c"}}));
-    EXPECT_EQ(engine::files::ReadFile(bPath), "body of b");
+    EXPECT_EQ(engine::files::ReadFile(bPath), png);
     EXPECT_EQ(log.Count("AssetDownloader start download: " + server.Url("/text/a")), 1);
     EXPECT_EQ(log.Count("AssetDownloader state: Finished"), 4);
 }
@@ -200,7 +267,7 @@ TEST_F(AssetDownloaderTest, CachedFileIsFoundByUrlAndReplacedByALaterDownload) {
     EXPECT_EQ(received[1].second, path);
     EXPECT_EQ(Downloader().GetCachedAssetFilePath(url), path);
     EXPECT_TRUE(Downloader().IsAssetCached(url));
-    EXPECT_EQ(engine::files::ReadFile(path), "version 2");
+    EXPECT_EQ(engine::files::ReadFile(path), jpeg);
     EXPECT_EQ(fs::path(path).filename().string().size(), 32u);
     EXPECT_EQ(CacheFolderFiles(), std::vector<std::string>{fs::path(path).filename().string()});
 }
@@ -214,9 +281,9 @@ TEST_F(AssetDownloaderTest, TextIsDecodedAsUtf8) {
 
 TEST_F(AssetDownloaderTest, BadInputDropsItsTaskAndTheQueueGoesOn) {
     GarbageServer garbage;
-    const std::string goodUrl = server.Url("/text/good");
+    const std::string goodUrl = server.Url("/pic/good");
     // A cache file that cannot be written: its name is taken by a folder.
-    const std::string blocked = server.Url("/text/blocked");
+    const std::string blocked = server.Url("/pic/blocked");
     fs::create_directory(CacheFile(blocked));
     const struct {
         const char* what;
@@ -246,6 +313,9 @@ TEST_F(AssetDownloaderTest, BadInputDropsItsTaskAndTheQueueGoesOn) {
         Downloader().DownloadFile(goodUrl, 0, 0, Record("good"));
         Drain();
         EXPECT_TRUE(log.Contains(c.logged));
+        // Each is worth more than an info line.
+        EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(),
+                                [](auto& l) { return l.first != engine::LogLevel::Info; }));
         EXPECT_EQ(received,
                   (std::vector<std::pair<std::string, std::string>>{{"good", CacheFile(goodUrl)}}));
         EXPECT_EQ(Downloader().GetCachedAssetFilePath(c.url), "");
@@ -254,8 +324,112 @@ TEST_F(AssetDownloaderTest, BadInputDropsItsTaskAndTheQueueGoesOn) {
         std::erase(files, engine::Md5Hex(blocked));
         EXPECT_EQ(files, std::vector<std::string>{engine::Md5Hex(goodUrl)});
     }
-    EXPECT_EQ(server.Hits("/text/blocked"), 1);  // fetched once, never retried
-    EXPECT_EQ(server.Hits("/cut"), 2);           // a network failure is retried
+    EXPECT_EQ(server.Hits("/pic/blocked"), 1);  // fetched once, never retried
+    EXPECT_EQ(server.Hits("/cut"), 2);          // a network failure is retried
+}
+
+TEST_F(AssetDownloaderTest, FaultyAnswersAreDroppedWithAWarningAndNeverCached) {
+    // No Content-Length: the body ends when the connection closes, here half-way.
+    GarbageServer closed("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n" +
+                         png.substr(0, png.size() / 2));
+    const std::string goodUrl = server.Url("/pic/good");
+    const struct {
+        const char* what;
+        std::string url;
+        bool isContent;
+        const char* warning;
+    } cases[] = {
+        {"text with a Content-Length over the limit", server.Url("/huge/text"), true,
+         "its answer of 67108864 bytes is over the limit of 1048576"},
+        {"text without a length, over the limit", server.Url("/huge/chunked"), true,
+         "its answer is over the limit of 1048576 bytes and was cut off there"},
+        {"picture bomb", server.Url("/bomb.png"), false,
+         "it is 12000 x 12000 pixels, over the limit of 2048 x 2048"},
+        {"picture file over the limit", server.Url("/big.png"), false,
+         "its answer of 9437184 bytes is over the limit of 8388608"},
+        {"empty 200", server.Url("/empty.png"), false, "the body is empty"},
+        {"304", server.Url("/same.png"), false, "the answer is 304 Not Modified, not 200"},
+        {"206 with half the body", server.Url("/part.png"), false,
+         "the answer is 206 Partial Content, not 200"},
+        {"corrupt PNG", server.Url("/corrupt.png"), false, "the picture is cut short or damaged"},
+        {"close-delimited body cut short", closed.Url("/cut.png"), false,
+         "the picture is cut short or damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        received.clear();
+        sent = 0;
+        if (c.isContent)
+            Downloader().DownloadContent(c.url, 0, 3, Record("bad"));
+        else
+            Downloader().DownloadFile(c.url, 0, 1, Record("bad"));
+        Downloader().DownloadFile(goodUrl, 0, 0, Record("good"));
+        Drain();
+        int warnings = 0;
+        for (const auto& [level, line] : log.Lines()) {
+            if (level == engine::LogLevel::Info) continue;
+            ++warnings;
+            EXPECT_EQ(level, engine::LogLevel::Warning) << line;
+            EXPECT_EQ(line, "AssetDownloader dropped " + c.url + ": " + c.warning);
+        }
+        EXPECT_EQ(warnings, 1);  // the server answered: asking again would get the same
+        EXPECT_EQ(received,
+                  (std::vector<std::pair<std::string, std::string>>{{"good", CacheFile(goodUrl)}}));
+        EXPECT_EQ(CacheFolderFiles(), std::vector<std::string>{engine::Md5Hex(goodUrl)});
+        // An answer over the limit is cut off, not read to its end.
+        EXPECT_LT(sent.load(), kHuge / 2);
+    }
+}
+
+TEST_F(AssetDownloaderTest, CachedPictureThatCannotBeShownIsDeletedAndTheImageKeepsItsOwn) {
+    std::string corrupt = png;
+    corrupt[corrupt.size() - 20] ^= 0x55;
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool shown;
+    } cases[] = {
+        {"good picture", png, true},
+        {"picture bomb", Picture("bomb_12000.png"), false},
+        {"file over the byte limit", png + std::string(9 << 20, '\0'), false},
+        {"corrupt picture", corrupt, false},
+        {"not a picture", "<html>gone</html>", false},
+    };
+    auto placeholder = engine::Textures::Get("white");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        const std::string path = CacheFile(std::string("http://example/") + c.what);
+        ASSERT_TRUE(engine::files::WriteFile(path, c.bytes));
+        engine::GameObject* go = engine::GameObject::Create("row");
+        auto* image = go->AddComponent<engine::Image>();
+        image->sprite = engine::Sprite(placeholder);
+        auto* runner = go->AddComponent<engine::Component>();
+        runner->StartCoroutine(Utils::SetTexture(image, path));
+        Frames(2);
+        EXPECT_EQ(image->sprite.texture != placeholder, c.shown);
+        EXPECT_EQ(engine::files::IsFile(path), c.shown);
+        EXPECT_EQ(log.Count("deleted from the cache"), c.shown ? 0 : 1);
+        engine::Destroy(go);
+    }
+}
+
+TEST_F(AssetDownloaderTest, StartRemovesTheTempFilesOfDownloadsACrashCutOff) {
+    // A process that has ended, as one killed in the middle of a download has.
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string cache = dataDir + "/" + engine::Md5Hex("http://example/icon.png");
+    const std::string stale = cache + ".tmp-" + std::to_string(dead) + "-3";
+    const std::string running = cache + ".tmp-" + std::to_string(getpid()) + "-9";
+    for (const auto& path : {cache, stale, running})
+        ASSERT_TRUE(engine::files::WriteFile(path, "x"));
+    Downloader();  // the cache's start in this run
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(running));  // this process's: it may still be on its way
+    EXPECT_TRUE(fs::exists(cache));
 }
 
 TEST_F(AssetDownloaderTest, AnswerAfterTheManagerIsGoneIsIgnored) {

@@ -56,10 +56,10 @@ TEST_F(SelfAdTest, DownloadsFillTheCacheUnderHashedNamesWhateverTheFileNames) {
                                             "plain.png"};
     std::string icons;
     for (auto& n : names) {
-        promo.Serve("icon/" + n, "icon " + n);
+        promo.Serve("icon/" + n, SamplePicture());
         icons += std::string(icons.empty() ? "" : ",") + "\"" + n + "\"";
     }
-    promo.Serve("pic/p.png", "not an image at all");
+    promo.Serve("pic/p.png", SamplePicture());
     ReadCatalogue(R"({"show":"true","icon":[)" + icons + R"(],"app":[)" +
                   CatalogueApp("com.a", 1, 10, R"(["p.png"])") + "]}");
     int loaded = 0;
@@ -79,7 +79,7 @@ TEST_F(SelfAdTest, DownloadsFillTheCacheUnderHashedNamesWhateverTheFileNames) {
                     name == "volley.log" || name == "device")
             << name;
     }
-    EXPECT_TRUE(App("com.a")->IsLoaded());  // a cached file counts, picture or not
+    EXPECT_TRUE(App("com.a")->IsLoaded());
 }
 
 TEST_F(SelfAdTest, ShowOffDownloadsEverythingButOffersNeitherAdsNorTheBoard) {

@@ -72,10 +72,12 @@ class LoopbackServer {
     std::vector<std::string> mPaths;
 };
 
-/// A TCP listener that answers every connection with bytes that are not HTTP, then closes it.
+/// A TCP listener that answers every connection with the given bytes, by default bytes that are
+/// not HTTP, then closes it.
 class GarbageServer {
   public:
-    GarbageServer() {
+    explicit GarbageServer(std::string answer = "\x01\x02 this is not an answer \xff\xfe\r\n\r\n")
+        : mAnswer(std::move(answer)) {
         mFd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -94,8 +96,7 @@ class GarbageServer {
                 }
                 char buf[1024];
                 (void)::recv(c, buf, sizeof buf, 0);
-                const char junk[] = "\x01\x02 this is not an answer \xff\xfe\r\n\r\n";
-                (void)::send(c, junk, sizeof junk - 1, MSG_NOSIGNAL);
+                (void)::send(c, mAnswer.data(), mAnswer.size(), MSG_NOSIGNAL);
                 ::close(c);
             }
         });
@@ -111,6 +112,7 @@ class GarbageServer {
     }
 
   private:
+    std::string mAnswer;
     int mFd = -1;
     int mPort = 0;
     std::atomic<bool> mStop{false};
