@@ -22,9 +22,9 @@ void AdRewardBoard::Awake() {
         if (!list) {
             engine::Log::Error("AdRewardBoard load data exp: " + error);
         } else {
+            // Only the damaged records go; the others keep their states (collected rewards).
             for (const std::string& why : dropped)
-                engine::Log::Warning("AdRewardBoard dropped a saved record that cannot be read: " +
-                                     why);
+                engine::Log::Warning("AdRewardBoard load data exp: " + why);
             adRewardSave.emplace();
             for (AdRewardSave& r : *list)
                 adRewardSave->push_back(std::make_shared<AdRewardSave>(std::move(r)));

@@ -103,7 +103,10 @@ TEST_F(BoardTest, ADamagedSavedRecordIsDroppedAndTheOthersKeepTheirStates) {
         {"appId":"com.x","state":9,"version":"1.0","title":"X","desc":"","url":"u","icon":"","reward":1000}])");
     engine::LogCapture log;
     Board();
-    EXPECT_EQ(log.Count("AdRewardBoard dropped a saved record that cannot be read"), 3);
+    EXPECT_EQ(log.Count("AdRewardBoard load data exp: "), 3);
+    EXPECT_TRUE(log.Contains("AdRewardBoard load data exp: [1]: state: type must be integer"));
+    EXPECT_TRUE(log.Contains("AdRewardBoard load data exp: [2]: type must be object"));
+    EXPECT_TRUE(log.Contains("AdRewardBoard load data exp: [4]: state 9 is not a board state"));
     ASSERT_EQ(Saved().size(), 2u);  // the mended list replaces the damaged one
     ReadCatalogue(Catalogue({CatalogueApp("com.a", 1, 10, "[]"), CatalogueApp("com.b", 1, 20, "[]"),
                              CatalogueApp("com.c", 1, 30, "[]")}));
