@@ -37,6 +37,16 @@ void AdRewardBoard::Awake() {
         engine::Bind(this, &AdRewardBoard::OnAdIconDownload));
 }
 
+// Icons arrive in bursts (a cached catalogue, a fast server): the board is written once a frame.
+void AdRewardBoard::LateUpdate() {
+    if (mSaveDue) Save();
+}
+
+// The app may be killed in the background without another frame.
+void AdRewardBoard::OnApplicationPause(bool /*paused*/) {
+    if (mSaveDue) Save();
+}
+
 void AdRewardBoard::OnDestroy() {
     engine::EventBus::Get().RemoveListener(SelfAdIconData::AD_ICON_DOWNLOAD_COMPLETED,
                                            mIconListener);
@@ -66,6 +76,7 @@ std::shared_ptr<AdRewardSave> AdRewardBoard::MakeRecord(const SelfAdUnitData& ap
     r->desc = app.desc;
     r->url = app.url + "&utm_source=" + platform::GetAppInfo().packageName + "&utm_campaign=more";
     r->icon = icon ? icon->iconUrl : std::string();
+    r->CutTexts();
     return r;
 }
 
@@ -106,7 +117,7 @@ void AdRewardBoard::OnAdIconDownload(const SelfAdIconData& adIcon) {
     for (auto& r : *adRewardSave)
         if (r->appId == adIcon.id) {
             r->icon = adIcon.iconUrl;
-            Save();
+            mSaveDue = true;
             return;
         }
 }
@@ -145,6 +156,7 @@ void AdRewardBoard::SetRewardGot(const std::string& appId) {
 
 void AdRewardBoard::Save() {
     if (!adRewardSave) return;
+    mSaveDue = false;
     std::vector<AdRewardSave> values;
     values.reserve(adRewardSave->size());
     for (const auto& r : *adRewardSave) values.push_back(*r);
