@@ -226,22 +226,48 @@ void GuideTemplate() {
         GameObject* panel = DialogFrame(root, dialog, {640, 900});
         Label(panel, "Title", "How to play", {0.5f, 1}, {0, -70}, {560, 80}, 52, colors::kText,
               true);
-        Picture(panel, "Drag", "howto", {0.5f, 1}, {0, -260}, {400, 300});
+        PagerDef def;
+        def.position = {0, 5};
+        def.pageSize = {640, 670};
+        def.pages = 2;
+        def.dotsPosition = {0, -385};
+        Pager pager = CreatePager(panel, def);
+
+        GameObject* aim = pager.pages[0];
+        Picture(aim, "Drag", "howto", {0.5f, 0.5f}, {0, 150}, {400, 300});
         auto* text =
-            Label(panel, "Text",
+            Label(aim, "Text",
                   "Drag anywhere and release: every ball you own flies the way you dragged. "
                   "A hit takes one from a brick's number. After each volley the bricks move "
                   "down a floor; if one reaches the line, the run is over.",
-                  {0.5f, 1}, {0, -520}, {560, 200}, 28, colors::kMuted);
+                  {0.5f, 0.5f}, {0, -120}, {560, 200}, 28, colors::kMuted);
         text->wrap = true;
-        const char* icons[] = {"pickup_addball", "pickup_coin", "pickup_doublelife",
-                               "pickup_faker"};
-        const char* names[] = {"+1 ball", "coin", "2nd life", "clone"};
+
+        GameObject* pickups = pager.pages[1];
+        Label(pickups, "Heading", "Pick-ups", {0.5f, 0.5f}, {0, 280}, {560, 50}, 36, colors::kText,
+              true);
+        struct Pickup {
+            const char *icon, *name, *what;
+        };
+        const Pickup kinds[] = {
+            {"pickup_addball", "+1 ball", "One more ball from the next volley"},
+            {"pickup_coin", "coin", "Collect 30 to continue a lost run"},
+            {"pickup_doublelife", "2nd life", "Balls through it bounce off the bottom once"},
+            {"pickup_faker", "clone", "A ball through it splits into two"},
+        };
         for (int i = 0; i < 4; ++i) {
-            Picture(panel, std::string("Icon") + names[i], icons[i], {0.5f, 0},
-                    {-225.f + 150 * i, 170}, {70, 70});
-            Label(panel, std::string("IconText") + std::to_string(i), names[i], {0.5f, 0},
-                  {-225.f + 150 * i, 115}, {150, 40}, 24, colors::kMuted);
+            const float y = 170 - 130.f * i;
+            const std::string n = std::to_string(i);
+            Picture(pickups, std::string("Icon") + kinds[i].name, kinds[i].icon, {0.5f, 0.5f},
+                    {-230, y}, {80, 80});
+            auto* name = Label(pickups, "IconText" + n, kinds[i].name, {0.5f, 0.5f}, {40, y + 24},
+                               {420, 40}, 30, colors::kText, true);
+            name->horizontalAlign = engine::HorizontalAlign::Left;
+            auto* what = Label(pickups, "IconWhat" + n, kinds[i].what, {0.5f, 0.5f}, {40, y - 30},
+                               {420, 56}, 24, colors::kMuted);
+            what->horizontalAlign = engine::HorizontalAlign::Left;
+            what->verticalAlign = engine::VerticalAlign::Top;
+            what->wrap = true;
         }
         CloseButton(panel, dialog, {640, 900});
     });

@@ -1,7 +1,11 @@
 #include "app/ui_builder.h"
 
+#include <algorithm>
+
+#include "engine/scroll_rect.h"
 #include "engine/texture.h"
 #include "platform/page_parts.h"
+#include "ui/scroll_page.h"
 
 namespace app::ui {
 
@@ -68,6 +72,41 @@ engine::Image* Picture(GameObject* parent, const std::string& name, const std::s
     image->color = tint;
     image->raycastTarget = false;
     return image;
+}
+
+Pager CreatePager(GameObject* parent, const PagerDef& def) {
+    Pager pager;
+    const int n = std::max(def.pages, 1);
+    GameObject* view = Rect(parent, def.name, def.anchor, def.position, def.pageSize);
+    auto* hit = view->AddComponent<engine::Image>();  // drags start anywhere on the view
+    hit->color = {0, 0, 0, 0};
+    GameObject* content = GameObject::Create("Content", view);
+    content->GetTransform().SetLayout({0, 0}, {0, 0}, {0, 0}, {0, 0},
+                                      {def.pageStride * (n - 1) + def.pageSize.x, def.pageSize.y});
+    for (int i = 0; i < n; ++i) {
+        GameObject* page = GameObject::Create("Page" + std::to_string(i), content);
+        page->GetTransform().SetLayout({0, 0}, {0, 0}, {0, 0}, {def.pageStride * i, 0},
+                                       def.pageSize);
+        pager.pages.push_back(page);
+    }
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->content = content;
+    pager.scrollPage = view->AddComponent<ScrollPage>();
+    // A dim dot a page; its lit face shows while the view rests on that page.
+    for (int i = 0; i < n; ++i) {
+        Vec2 at = def.dotsPosition + Vec2{(i - (n - 1) / 2.f) * def.dotSpacing, 0};
+        engine::Image* dot =
+            Panel(view, "Dot" + std::to_string(i), {0.5f, 0.5f}, at, {14, 14}, Hex(0x3a4070), 7);
+        dot->raycastTarget = false;
+        engine::Image* lit =
+            Panel(dot->gameObject(), "Lit", {0.5f, 0.5f}, {0, 0}, {14, 14}, colors::kText, 7);
+        lit->raycastTarget = false;
+        lit->gameObject()->SetActive(i == 0);
+        pager.scrollPage->ui_Toggle.emplace_back(lit->gameObject());
+    }
+    return pager;
 }
 
 }  // namespace app::ui

@@ -2,12 +2,15 @@
 // Small helpers the scene and template builders use to lay out UI objects.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/graphics.h"
 #include "engine/text.h"
 #include "engine/toggle.h"
 #include "ui/ui_button.h"
+
+class ScrollPage;
 
 namespace app::ui {
 
@@ -46,5 +49,27 @@ UIButton* Button(GameObject* parent, const std::string& name, const std::string&
 engine::Toggle* Switch(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position);
 engine::Image* Picture(GameObject* parent, const std::string& name, const std::string& texture,
                        Vec2 anchor, Vec2 position, Vec2 size, Color tint = {1, 1, 1, 1});
+
+/// A horizontal scroll view of pages that snaps to whole pages, with one indicator a page.
+struct PagerDef {
+    std::string name = "Pages";
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 position{0, 0};
+    Vec2 pageSize{640, 600};  // the view shows one page
+    // From one page's left edge to the next. Nothing clips, so a screen's width keeps the pages
+    // beside the current one off the screen.
+    float pageStride = 720;
+    int pages = 1;
+    Vec2 dotsPosition{0, -320};  // from the view's centre
+    float dotSpacing = 30;
+};
+
+struct Pager {
+    ScrollPage* scrollPage = nullptr;
+    std::vector<GameObject*> pages;  // each the size of a page, in order; add its parts to it
+};
+
+/// The view, its content of empty pages, the indicators, and the ScrollPage that ties them.
+Pager CreatePager(GameObject* parent, const PagerDef& def);
 
 }  // namespace app::ui

@@ -22,9 +22,9 @@ void AdRewardBoard::Awake() {
         if (!list) {
             engine::Log::Error("AdRewardBoard load data exp: " + error);
         } else {
+            // Only the damaged records go; the others keep their states (collected rewards).
             for (const std::string& why : dropped)
-                engine::Log::Warning("AdRewardBoard dropped a saved record that cannot be read: " +
-                                     why);
+                engine::Log::Warning("AdRewardBoard load data exp: " + why);
             adRewardSave.emplace();
             for (AdRewardSave& r : *list)
                 adRewardSave->push_back(std::make_shared<AdRewardSave>(std::move(r)));
@@ -35,6 +35,16 @@ void AdRewardBoard::Awake() {
     mIconListener = engine::EventBus::Get().AddListener<const SelfAdIconData&>(
         SelfAdIconData::AD_ICON_DOWNLOAD_COMPLETED,
         engine::Bind(this, &AdRewardBoard::OnAdIconDownload));
+}
+
+// Icons arrive in bursts (a cached catalogue, a fast server): the board is written once a frame.
+void AdRewardBoard::LateUpdate() {
+    if (mSaveDue) Save();
+}
+
+// The app may be killed in the background without another frame.
+void AdRewardBoard::OnApplicationPause(bool /*paused*/) {
+    if (mSaveDue) Save();
 }
 
 void AdRewardBoard::OnDestroy() {
@@ -66,6 +76,7 @@ std::shared_ptr<AdRewardSave> AdRewardBoard::MakeRecord(const SelfAdUnitData& ap
     r->desc = app.desc;
     r->url = app.url + "&utm_source=" + platform::GetAppInfo().packageName + "&utm_campaign=more";
     r->icon = icon ? icon->iconUrl : std::string();
+    r->CutTexts();
     return r;
 }
 
@@ -106,7 +117,7 @@ void AdRewardBoard::OnAdIconDownload(const SelfAdIconData& adIcon) {
     for (auto& r : *adRewardSave)
         if (r->appId == adIcon.id) {
             r->icon = adIcon.iconUrl;
-            Save();
+            mSaveDue = true;
             return;
         }
 }
@@ -145,6 +156,7 @@ void AdRewardBoard::SetRewardGot(const std::string& appId) {
 
 void AdRewardBoard::Save() {
     if (!adRewardSave) return;
+    mSaveDue = false;
     std::vector<AdRewardSave> values;
     values.reserve(adRewardSave->size());
     for (const auto& r : *adRewardSave) values.push_back(*r);

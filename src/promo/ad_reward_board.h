@@ -22,6 +22,8 @@ class AdRewardBoard : public Singleton<AdRewardBoard> {
     bool inited() const { return mInited; }
 
     void Awake() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
     /// Starts the merge with the catalogue when the catalogue is ready.
@@ -34,6 +36,8 @@ class AdRewardBoard : public Singleton<AdRewardBoard> {
     void SetRewardGot(const std::string& appId);
     void Save();
 
+    /// Fills the icon in; the board is written at the end of the frame, once for however many
+    /// icons arrived in it.
     void OnAdIconDownload(const SelfAdIconData& adIcon);
     engine::Task AsyncInitAds();
 
@@ -43,5 +47,6 @@ class AdRewardBoard : public Singleton<AdRewardBoard> {
     void PromoteInstalled();
 
     bool mInited = false;
+    bool mSaveDue = false;  // changed since the last write; LateUpdate writes it
     int mIconListener = 0;
 };

@@ -1,5 +1,14 @@
 #include "promo/ad_reward_save.h"
 
+#include "promo/text_limits.h"
+
+void AdRewardSave::CutTexts() {
+    appId = promo::CutToChars(appId, promo::kMaxIdChars);
+    title = promo::CutToChars(title, promo::kMaxTitleChars);
+    desc = promo::CutToChars(desc, promo::kMaxDescChars);
+    url = promo::CutToChars(url, promo::kMaxBoardUrlChars);
+}
+
 std::optional<std::vector<AdRewardSave>> ReadAdRewardSaveList(std::string_view text,
                                                               std::string* error,
                                                               std::vector<std::string>* dropped) {
@@ -32,9 +41,10 @@ std::optional<std::vector<AdRewardSave>> ReadAdRewardSaveList(std::string_view t
         } catch (const Json::exception& e) {
             reason = engine::record_detail::Reason(e);
         }
-        if (reason.empty())
+        if (reason.empty()) {
+            record.CutTexts();
             list.push_back(std::move(record));
-        else if (dropped)
+        } else if (dropped)
             dropped->push_back("[" + std::to_string(i) + "]: " + reason);
     }
     return list;

@@ -21,12 +21,17 @@ struct AdRewardSave {
     std::string icon;  // local path of the app's icon; empty while none is cached
     int reward = 0;
 
+    /// Cuts the texts taken from the catalogue to the limits of promo/text_limits.h.
+    void CutTexts();
+
     VOLLEY_RECORD(AdRewardSave, appId, state, version, title, desc, url, icon, reward)
 };
 
 /// Reads a saved board record by record. A record that cannot be read (not an object, a wrong
 /// type, a state other than 1, 2 or 3) is dropped and named in *dropped; the others keep their
-/// states. Nullopt, with the reason in *error, when the text is not a JSON array at all.
+/// states, with their texts cut as new records' are (a board saved by an older build may hold
+/// whole catalogue texts). Nullopt, with the reason in *error, when the text is not a JSON array at
+/// all.
 std::optional<std::vector<AdRewardSave>> ReadAdRewardSaveList(
     std::string_view text, std::string* error = nullptr,
     std::vector<std::string>* dropped = nullptr);

@@ -48,6 +48,9 @@ engine::Task SelfAd::ReadCatalogue(std::string text) {
     if (cat.negativePriorities > 0)
         engine::Log::Warning("SelfAd catalogue: " + std::to_string(cat.negativePriorities) +
                              " negative priorities read as 0");
+    if (cat.nullsSkipped > 0)
+        engine::Log::Warning("SelfAd catalogue: " + std::to_string(cat.nullsSkipped) +
+                             " null values skipped");
     selfAdIconList.clear();
     for (auto& icon : cat.icons) {
         icon->FetchPicture(this);

@@ -1,11 +1,13 @@
 #include "promo/self_ad_catalogue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
 #include "core/utils.h"
 #include "engine/json_record.h"
 #include "promo/json_self_ad.h"
+#include "promo/text_limits.h"
 
 namespace {
 
@@ -54,6 +56,34 @@ bool ReadRecord(const Json& j, T& out) {
     }
 }
 
+// A null stands for a value the server left out: the member reads as missing and a null picture
+// entry is skipped. Copies the app only when it holds a null.
+const Json& WithoutNulls(const Json& app, Json& copy, int& nulls) {
+    if (!app.is_object()) return app;
+    auto isNull = [](const Json& v) { return v.is_null(); };
+    bool any = std::any_of(app.begin(), app.end(), isNull);
+    if (auto pics = app.find("portrait_pic"); pics != app.end() && pics->is_array())
+        any = any || std::any_of(pics->begin(), pics->end(), isNull);
+    if (!any) return app;
+    copy = Json::object();
+    for (auto it = app.begin(); it != app.end(); ++it) {
+        if (it->is_null()) {
+            ++nulls;
+        } else if (it.key() == "portrait_pic" && it->is_array()) {
+            Json kept = Json::array();
+            for (const Json& pic : *it)
+                if (pic.is_null())
+                    ++nulls;
+                else
+                    kept.push_back(pic);
+            copy[it.key()] = std::move(kept);
+        } else {
+            copy[it.key()] = *it;
+        }
+    }
+    return copy;
+}
+
 }  // namespace
 
 SelfAdCatalogue ReadSelfAdCatalogue(std::string_view text, const std::string& iconBaseUrl,
@@ -79,6 +109,10 @@ SelfAdCatalogue ReadSelfAdCatalogue(std::string_view text, const std::string& ic
         return cat;
     }
     for (size_t i = 0; i < icons->size(); ++i) {
+        if ((*icons)[i].is_null()) {
+            ++cat.nullsSkipped;
+            continue;
+        }
         std::string line;
         Entry entry;
         if (!ReadRecord((*icons)[i], line) || !ReadEntry(line, entry, cat.negativePriorities)) {
@@ -89,7 +123,7 @@ SelfAdCatalogue ReadSelfAdCatalogue(std::string_view text, const std::string& ic
         icon->icon = entry.name;
         icon->iconUrl = iconBaseUrl + entry.name;
         icon->priority = entry.priority;
-        icon->id = entry.id;
+        icon->id = promo::CutToChars(entry.id, promo::kMaxIdChars);
         cat.icons.push_back(std::move(icon));
     }
 
@@ -99,7 +133,15 @@ SelfAdCatalogue ReadSelfAdCatalogue(std::string_view text, const std::string& ic
         return cat;
     }
     for (size_t i = 0; i < apps->size(); ++i) {
-        const Json& a = (*apps)[i];
+        const Json& entry = (*apps)[i];
+        // An app without its pictures cannot stand: the entry is skipped, not the catalogue.
+        if (entry.is_null() || (entry.is_object() && entry.contains("portrait_pic") &&
+                                entry["portrait_pic"].is_null())) {
+            ++cat.nullsSkipped;
+            continue;
+        }
+        Json copy;
+        const Json& a = WithoutNulls(entry, copy, cat.nullsSkipped);
         JsonSelfAdJsonApp record;
         const std::string where = "app [" + std::to_string(i) + "]";
         if (!ReadRecord(a, record)) {
@@ -111,15 +153,15 @@ SelfAdCatalogue ReadSelfAdCatalogue(std::string_view text, const std::string& ic
             return cat;
         }
         auto unit = std::make_shared<SelfAdUnitData>();
-        unit->url = record.url;
+        unit->url = promo::CutToChars(record.url, promo::kMaxUrlChars);
         unit->priority = record.priority;
         if (unit->priority < 0) {
             ++cat.negativePriorities;
             unit->priority = 0;
         }
-        unit->id = record.id;
-        unit->title = record.title;
-        unit->desc = record.desc;
+        unit->id = promo::CutToChars(record.id, promo::kMaxIdChars);
+        unit->title = promo::CutToChars(record.title, promo::kMaxTitleChars);
+        unit->desc = promo::CutToChars(record.desc, promo::kMaxDescChars);
         unit->reward = record.reward;
         for (size_t p = 0; p < record.portrait_pic.size(); ++p) {
             Entry entry;

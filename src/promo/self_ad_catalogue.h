@@ -1,7 +1,9 @@
 #pragma once
 // Reading the self-ad catalogue text into icons and apps. Pure: nothing is downloaded or logged
 // here, so a fuzzer can feed it anything. The reading stops at the first element that cannot be
-// read; what came before it is kept, and `complete` stays false.
+// read; what came before it is kept, and `complete` stays false. A null is no such element: it
+// is skipped (with its entry, where the entry cannot stand without it) and the reading goes on.
+// Texts are cut to the limits of promo/text_limits.h.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@ struct SelfAdCatalogue {
     bool isJson = false;         // the text is a JSON object at all
     std::string stopReason;      // why the reading stopped early
     int negativePriorities = 0;  // read as 0
+    int nullsSkipped = 0;        // null values and entries left out
 };
 
 /// Reads catalogue text; icon and picture URLs are the base URLs followed by the file names.

@@ -6,6 +6,8 @@
 #include "promo/asset_downloader.h"
 
 void SelfAdIconData::FetchPicture(engine::Object* guard) {
+    // No file named: the bare base address is no picture, and no earlier run cached it for us.
+    if (icon.empty()) return;
     AssetDownloader* downloader = AssetDownloader::Instance();
     if (!downloader) return;
     std::string cached = downloader->GetCachedAssetFilePath(iconUrl);

@@ -18,7 +18,7 @@ class SelfAdIconData : public std::enable_shared_from_this<SelfAdIconData> {
     std::string id;         // package name of the app it stands for; empty: no particular app
     bool isLoaded = false;  // the file is in the cache; set by FetchPicture only
 
-    /// Takes the file from the cache, or queues its download (0.2 s delay, 1 retry). The
-    /// download's answer is dropped once guard (the catalogue) is gone.
+    /// Nothing for an empty file name. Takes the file from the cache, or queues its download (0.2 s
+    /// delay, 1 retry). The download's answer is dropped once guard (the catalogue) is gone.
     void FetchPicture(engine::Object* guard);
 };

@@ -4,6 +4,8 @@
 #include "promo/asset_downloader.h"
 
 void SelfAdUnitAsset::FetchPicture(engine::Object* guard) {
+    // No file named: the bare base address is no picture.
+    if (assetName.empty()) return;
     AssetDownloader* downloader = AssetDownloader::Instance();
     if (!downloader) return;
     std::string cached = downloader->GetCachedAssetFilePath(assetUrl);

@@ -14,7 +14,7 @@ class SelfAdUnitAsset : public std::enable_shared_from_this<SelfAdUnitAsset> {
     int priority = 1;       // weight in random picks
     bool isLoaded = false;  // the file is in the cache
 
-    /// Takes the file from the cache, or queues its download (0.5 s delay, 1 retry). The
-    /// download's answer is dropped once guard (the catalogue) is gone.
+    /// Nothing for an empty file name. Takes the file from the cache, or queues its download (0.5 s
+    /// delay, 1 retry). The download's answer is dropped once guard (the catalogue) is gone.
     void FetchPicture(engine::Object* guard);
 };

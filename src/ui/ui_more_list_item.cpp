@@ -28,10 +28,14 @@ UIMoreListItem* UIMoreListItem::Create(UIMore* uiMore, engine::GameObject* paren
 void UIMoreListItem::ShowState() {
     if (!mRewardsave) return;
     const AdRewardSave& r = *mRewardsave;
-    if (mImg) {
+    // Every refresh sets the icon again: only a new path reloads it, so the row does not flicker.
+    if (mImg && r.icon != mShownIcon) {
+        mShownIcon = r.icon;
+        if (mIconLoad) StopCoroutine(*mIconLoad);  // an older file must not land over the new one
+        mIconLoad.reset();
         // The default shows until the file has loaded, and stays when it is not a picture.
         mImg->sprite = mSprit;
-        if (!r.icon.empty()) StartCoroutine(Utils::SetTexture(mImg.Get(), r.icon));
+        if (!r.icon.empty()) mIconLoad = StartCoroutine(Utils::SetTexture(mImg.Get(), r.icon));
     }
     if (mBtn && !mBound) {
         mBtn->AddListener(engine::Bind(this, &UIMoreListItem::OnClick));
@@ -45,6 +49,12 @@ void UIMoreListItem::ShowState() {
     bool notInstalled = r.state == APP_STATE_NOT_INTALL;
     if (mBtnDownload) mBtnDownload->SetActive(notInstalled);
     if (mBtnCollect) mBtnCollect->SetActive(!notInstalled);
+}
+
+// A load stops with the row; the next refresh starts it again.
+void UIMoreListItem::OnDisable() {
+    mShownIcon.reset();
+    mIconLoad.reset();
 }
 
 void UIMoreListItem::OnClick() {

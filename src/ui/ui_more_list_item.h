@@ -2,6 +2,8 @@
 // One row of the more-games board: the app's icon, title, description and one button, to
 // install the app or to collect its reward.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/button.h"
 #include "engine/graphics.h"
@@ -35,7 +37,11 @@ class UIMoreListItem : public engine::Component {
     void SetRate(int rate) { mRate = rate; }
     int GetPriority() const { return mRewardsave ? mRewardsave->reward : 0; }
 
+    void OnDisable() override;
+
   private:
     void OnClick();
     bool mBound = false;
+    std::optional<std::string> mShownIcon;  // the icon path set on mImg; none before the first
+    std::optional<engine::CoroutineId> mIconLoad;
 };

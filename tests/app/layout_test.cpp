@@ -10,8 +10,10 @@
 #include "engine/tween_animation.h"
 #include "game/new_brick.h"
 #include "support/main_scene_fixture.h"
+#include "ui/scroll_page.h"
 #include "ui/ui_continue.h"
 #include "ui/ui_option.h"
+#include "ui/ui_tips.h"
 
 namespace {
 
@@ -101,6 +103,43 @@ TEST_F(LayoutTest, OptionPanelFitsItsButtonsAndContinueShowsTheCoins) {
     GameObject* have = Root().uiContinue->gameObject()->Find("HaveCoins");
     ASSERT_TRUE(have);
     EXPECT_EQ(have->GetComponent<engine::Text>()->text, "You have 12");
+}
+
+// The guide's pages come from its template; nothing clips, so a page is on the screen only while
+// it is the one shown.
+TEST_F(LayoutTest, TheGuideTurnsItsPagesAndOnlyTheOneShownIsOnTheScreen) {
+    LoadMain();
+    Root().ShowGuide();
+    Seconds(0.5);
+    auto* pager = Root().uiGuide->gameObject()->GetComponentInChildren<ScrollPage>();
+    ASSERT_NE(pager, nullptr);
+    ASSERT_EQ(pager->pages, (std::vector<float>{0, 1}));
+    ASSERT_EQ(pager->ui_Toggle.size(), 2u);
+    GameObject* content = pager->rect->content.Get();
+    GameObject* first = content->Find("Page0");
+    GameObject* second = content->Find("Page1");
+    auto onScreen = [](GameObject* page) {
+        Rect r = CanvasRect(*page);
+        return r.x >= 0 && r.x + r.w <= 720;
+    };
+    auto offScreen = [](GameObject* page) {
+        Rect r = CanvasRect(*page);
+        return r.x >= 720 || r.x + r.w <= 0;
+    };
+    EXPECT_TRUE(onScreen(first));
+    EXPECT_TRUE(offScreen(second));
+    EXPECT_TRUE(pager->ui_Toggle[0]->ActiveSelf());
+    EXPECT_FALSE(pager->ui_Toggle[1]->ActiveSelf());
+
+    engine::PointerEvent e{};
+    pager->rect->OnBeginDrag(e);
+    pager->rect->SetNormalizedPosition({0.6f, 0});
+    pager->rect->OnEndDrag(e);
+    Seconds(1);
+    EXPECT_TRUE(offScreen(first));
+    EXPECT_TRUE(onScreen(second));
+    EXPECT_FALSE(pager->ui_Toggle[0]->ActiveSelf());
+    EXPECT_TRUE(pager->ui_Toggle[1]->ActiveSelf());
 }
 
 // A switch shows one knob, on the side of its state.

@@ -5,6 +5,7 @@
 #include "core/game_save_data.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
+#include "promo/text_limits.h"
 #include "support/promo_fixture.h"
 
 namespace {
@@ -103,7 +104,10 @@ TEST_F(BoardTest, ADamagedSavedRecordIsDroppedAndTheOthersKeepTheirStates) {
         {"appId":"com.x","state":9,"version":"1.0","title":"X","desc":"","url":"u","icon":"","reward":1000}])");
     engine::LogCapture log;
     Board();
-    EXPECT_EQ(log.Count("AdRewardBoard dropped a saved record that cannot be read"), 3);
+    EXPECT_EQ(log.Count("AdRewardBoard load data exp: "), 3);
+    EXPECT_TRUE(log.Contains("AdRewardBoard load data exp: [1]: state: type must be integer"));
+    EXPECT_TRUE(log.Contains("AdRewardBoard load data exp: [2]: type must be object"));
+    EXPECT_TRUE(log.Contains("AdRewardBoard load data exp: [4]: state 9 is not a board state"));
     ASSERT_EQ(Saved().size(), 2u);  // the mended list replaces the damaged one
     ReadCatalogue(Catalogue({CatalogueApp("com.a", 1, 10, "[]"), CatalogueApp("com.b", 1, 20, "[]"),
                              CatalogueApp("com.c", 1, 30, "[]")}));
@@ -128,6 +132,63 @@ TEST_F(BoardTest, AValueThatIsNoListAtAllStartsTheBoardAgain) {
         EXPECT_EQ(Listed(), (Ids{"com.a"}));
         NextRun();
     }
+}
+
+TEST_F(BoardTest, ABurstOfIconArrivalsIsWrittenOnceAtTheEndOfTheFrame) {
+    const int n = 12;
+    std::string saved = "[";
+    for (int i = 0; i < n; ++i)
+        saved +=
+            std::string(i ? "," : "") + R"({"appId":"com.)" + std::to_string(i) +
+            R"(","state":1,"version":"1.0","title":"","desc":"","url":"u","icon":"","reward":1})";
+    engine::Prefs()->SetString("AdRewardSave", saved + "]");
+    Board();
+    const std::string before = Stored("AdRewardSave");
+    for (int i = 0; i < n; ++i) {
+        SelfAdIconData icon;
+        icon.id = "com." + std::to_string(i);
+        icon.iconUrl = "/cache/" + std::to_string(i);
+        engine::EventBus::Get().Broadcast(SelfAdIconData::AD_ICON_DOWNLOAD_COMPLETED, icon);
+        ASSERT_EQ(Stored("AdRewardSave"), before) << "written again for icon " << i;
+    }
+    Frames(1);
+    std::vector<AdRewardSave> after = Saved();
+    ASSERT_EQ(after.size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) EXPECT_EQ(after[i].icon, "/cache/" + std::to_string(i));
+    // Sent to the background before the frame ends: written then, as the app may not come back.
+    SelfAdIconData late;
+    late.id = "com.0";
+    late.iconUrl = "/cache/late";
+    engine::EventBus::Get().Broadcast(SelfAdIconData::AD_ICON_DOWNLOAD_COMPLETED, late);
+    Board().OnApplicationPause(true);
+    EXPECT_EQ(Saved()[0].icon, "/cache/late");
+}
+
+TEST_F(BoardTest, CatalogueTextsAreKeptOnlyUpToTheirLimits) {
+    // Two apps with a megabyte of description each, as a hostile or broken server might send.
+    const std::string huge(1 << 20, 'd');
+    auto app = [&](const std::string& id) {
+        std::string a = CatalogueApp(id, 1, 10, "[]", std::string(5000, 't'));
+        return a.replace(a.find("Desc of "), 8, huge);
+    };
+    ReadCatalogue(Catalogue({app("com.a"), app("com.b")}));
+    ASSERT_EQ(Listed(), (Ids{"com.a", "com.b"}));
+    EXPECT_EQ(Record("com.a")->title.size(), promo::kMaxTitleChars);
+    EXPECT_EQ(Record("com.a")->desc.size(), promo::kMaxDescChars);
+    EXPECT_LT(Stored("AdRewardSave").size(), 4096u);
+
+    // A board saved whole by an older build is cut as it is read, and stays so once saved.
+    const std::string old = R"([{"appId":"com.a","state":3,"version":"1.0","title":")" +
+                            std::string(5000, 't') + R"(","desc":")" + huge +
+                            R"(","url":"market://details?id=com.a&)" + std::string(100000, 'u') +
+                            R"(","icon":"","reward":10}])";
+    engine::Prefs()->SetString("AdRewardSave", old);
+    NextRun();
+    Board();
+    ASSERT_EQ(Board().adRewardSave->size(), 1u);
+    EXPECT_EQ(Board().adRewardSave->front()->state, AdRewardSave::APP_STATE_REWARED);
+    EXPECT_EQ(Board().adRewardSave->front()->url.size(), promo::kMaxBoardUrlChars);
+    EXPECT_LT(Stored("AdRewardSave").size(), 4096u);
 }
 
 TEST_F(BoardTest, CollectingAnAppNotOnTheBoardChangesNothingButSaves) {

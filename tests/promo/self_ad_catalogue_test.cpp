@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "promo/text_limits.h"
+
 namespace {
 
 SelfAdCatalogue Read(const std::string& text) {
@@ -105,6 +107,101 @@ TEST(SelfAdCatalogue, ReadingStopsAtWhatCannotBeReadAndKeepsWhatCameBefore) {
         EXPECT_EQ(cat.apps.size(), c.apps) << c.what;
         EXPECT_FALSE(cat.stopReason.empty()) << c.what;
     }
+}
+
+TEST(SelfAdCatalogue, ANullSkipsItsValueOrTheEntryThatCannotStandWithoutItAndReadingGoesOn) {
+    struct Case {
+        const char* what;
+        std::string app;  // the app under test, followed by a plain app com.z
+        size_t apps;      // read, com.z included
+        std::string id, url, title, desc;
+        int priority, reward;
+        size_t pictures;
+    };
+    const std::string market = "market://details?id=com.a";
+    const Case cases[] = {
+        {"a null id", R"({"id":null,"url":")" + market + R"(","priority":2,"portrait_pic":["p"]})",
+         2, "", market, "", "", 2, 0, 1},
+        {"a null url", R"({"id":"com.a","url":null,"priority":2,"portrait_pic":["p"]})", 2, "com.a",
+         "", "", "", 2, 0, 1},
+        {"a null priority", R"({"id":"com.a","priority":null,"reward":5,"portrait_pic":["p"]})", 2,
+         "com.a", "", "", "", 0, 5, 1},
+        {"null texts and reward",
+         R"({"id":"com.a","priority":1,"title":null,"desc":null,"reward":null,"portrait_pic":["p"]})",
+         2, "com.a", "", "", "", 1, 0, 1},
+        {"a null picture entry", R"({"id":"com.a","priority":1,"portrait_pic":[null,"p","q,2"]})",
+         2, "com.a", "", "", "", 1, 0, 2},
+        {"null landscape pictures",
+         R"({"id":"com.a","priority":1,"title":"T","portrait_pic":["p"],"lanscape_pic":null})", 2,
+         "com.a", "", "T", "", 1, 0, 1},
+        // Without its pictures the app cannot stand: it is left out, the next app is read.
+        {"null pictures", R"({"id":"com.a","priority":1,"portrait_pic":null})", 1, "com.z", "", "",
+         "", 1, 20, 1},
+        {"a null app", "null", 1, "com.z", "", "", "", 1, 20, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelfAdCatalogue cat = Read(R"({"show":"true","icon":[null,"a.png",null],"app":[)" + c.app +
+                                   "," + App("com.z") + "]}");
+        ASSERT_TRUE(cat.complete) << cat.stopReason;
+        EXPECT_TRUE(cat.show);
+        ASSERT_EQ(cat.icons.size(), 1u);
+        EXPECT_EQ(cat.icons[0]->icon, "a.png");
+        ASSERT_EQ(cat.apps.size(), c.apps);
+        EXPECT_EQ(cat.apps.back()->id, "com.z");
+        const SelfAdUnitData& app = *cat.apps.front();
+        EXPECT_EQ(app.id, c.id);
+        if (c.apps == 2) {
+            EXPECT_EQ(app.url, c.url);
+            EXPECT_EQ(app.title, c.title);
+            EXPECT_EQ(app.desc, c.desc);
+        }
+        EXPECT_EQ(app.priority, c.priority);
+        EXPECT_EQ(app.reward, c.reward);
+        EXPECT_EQ(app.assetsPortrait.size(), c.pictures);
+        EXPECT_GE(cat.nullsSkipped, 3);  // the two icons and the app's own
+    }
+}
+
+TEST(SelfAdCatalogue, TextsAreCutToTheirLimitsOnACharacterBoundary) {
+    // "é" is two bytes: a cut by bytes could split it.
+    auto repeat = [](const std::string& unit, size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s += unit;
+        return s;
+    };
+    const std::string longTitle = repeat("\u00e9", 1000), longDesc = repeat("d\u00e9", 1000000);
+    const std::string longUrl = "market://details?id=com.a&x=" + repeat("u", 100000);
+    const std::string longId = repeat("i", 5000);
+    SelfAdCatalogue cat = Read(R"({"icon":["a.png,1,)" + longId + R"("],"app":[{"id":")" + longId +
+                               R"(","url":")" + longUrl + R"(","title":")" + longTitle +
+                               R"(","desc":")" + longDesc + R"(","portrait_pic":["p"]}]})");
+    ASSERT_TRUE(cat.complete);
+    const SelfAdUnitData& app = *cat.apps[0];
+    EXPECT_EQ(app.title, repeat("\xc3\xa9", promo::kMaxTitleChars));
+    EXPECT_EQ(app.desc, repeat("d\xc3\xa9", promo::kMaxDescChars / 2));
+    EXPECT_EQ(app.url, longUrl.substr(0, promo::kMaxUrlChars));
+    EXPECT_EQ(app.id, longId.substr(0, promo::kMaxIdChars));
+    EXPECT_EQ(cat.icons[0]->id, app.id);  // the icon still stands for its app
+}
+
+TEST(SelfAdCatalogue, ACutNeverSplitsACharacter) {
+    struct Case {
+        std::string text;
+        size_t max;
+        std::string cut;
+    };
+    const Case cases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 2, "ab"},
+        {"abc", 0, ""},
+        {"a\xc3\xa9z", 2, "a\xc3\xa9"},  // two-byte character kept whole
+        {"\xe2\x82\xac\xf0\x9f\x8e\xb2x", 2, "\xe2\x82\xac\xf0\x9f\x8e\xb2"},  // 3 and 4 bytes
+        {"\xa9\xa9\xa9\xa9\xa9"
+         "ab",
+         2, "\xa9\xa9\xa9\xa9\xa9"},  // stray bytes: at most four a character
+    };
+    for (const Case& c : cases) EXPECT_EQ(promo::CutToChars(c.text, c.max), c.cut) << c.text;
 }
 
 TEST(SelfAdCatalogue, FileNamesAreOnlyEverAppendedToTheirBaseUrl) {

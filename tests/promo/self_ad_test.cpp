@@ -82,6 +82,30 @@ TEST_F(SelfAdTest, DownloadsFillTheCacheUnderHashedNamesWhateverTheFileNames) {
     EXPECT_TRUE(App("com.a")->IsLoaded());
 }
 
+TEST_F(SelfAdTest, AnEmptyFileNameDownloadsNothing) {
+    // The bare base addresses answer, and an earlier build left one in the cache: neither counts.
+    promo.Serve("icon/", "a listing");
+    promo.Serve("pic/", "a listing");
+    Cache("pic/");
+    Cache("pic/p.png");
+    promo.Serve("icon/a.png", "icon");
+    ReadCatalogue(R"({"show":"true","icon":["",",3,com.a","a.png"],"app":[)" +
+                  CatalogueApp("com.a", 1, 10, R"(["",",2","p.png"])") + "]}");
+    ASSERT_EQ(Ads().selfAdIconList.size(), 3u);
+    EXPECT_FALSE(Ads().selfAdIconList[0]->isLoaded);
+    EXPECT_FALSE(Ads().selfAdIconList[1]->isLoaded);
+    EXPECT_TRUE(Icon("a.png")->isLoaded);
+    EXPECT_EQ(iconEvents, 1);
+    const auto& pics = App("com.a")->assetsPortrait;
+    ASSERT_EQ(pics.size(), 3u);
+    EXPECT_FALSE(pics[0]->isLoaded);
+    EXPECT_FALSE(pics[1]->isLoaded);
+    EXPECT_TRUE(pics[2]->isLoaded);
+    EXPECT_EQ(promo.http.Hits("/remote_config/icon/") + promo.http.Hits("/remote_config/pic/"), 0);
+    // Never a candidate: the board's icon for com.a is none.
+    EXPECT_EQ(Ads().GetRandomIcon("com.a", false), nullptr);
+}
+
 TEST_F(SelfAdTest, ShowOffDownloadsEverythingButOffersNeitherAdsNorTheBoard) {
     for (const char* show : {R"("show":"True",)", ""}) {
         SCOPED_TRACE(show);

@@ -186,6 +186,28 @@ TEST_F(MoreGamesTest, RowsAreBuiltThreeAFrame) {
     EXPECT_EQ(More()->moreItemList[6]->gameObject()->Name(), "com.app6");
 }
 
+TEST_F(MoreGamesTest, ARowKeepsItsPictureWhileTheSamePictureIsSetAgain) {
+    Ready(2);
+    Root().ShowMore();
+    Seconds(0.5);
+    UIMoreListItem* row = More()->moreItemList[0].Get();
+    ASSERT_FALSE(row->mRewardsave->icon.empty());
+    const auto shown = row->mImg->sprite.texture;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown, row->mSprit.texture);  // the app's own icon, not the built-in one
+    // Refreshes (a resume refreshes every row) neither blank the picture nor load it again.
+    row->ShowState();
+    EXPECT_EQ(row->mImg->sprite.texture, shown);
+    PauseAndResume();
+    EXPECT_EQ(row->mImg->sprite.texture, shown);
+    Seconds(0.5);
+    EXPECT_EQ(row->mImg->sprite.texture, shown);
+    // Another path does change it.
+    row->mRewardsave->icon.clear();
+    row->ShowState();
+    EXPECT_EQ(row->mImg->sprite.texture, row->mSprit.texture);
+}
+
 TEST_F(MoreGamesTest, ARewardRateOfZeroCountsAsOneAndTheCollectPaysOnce) {
     Ready(2);
     Install("com.app1");  // reward 20
