@@ -47,7 +47,6 @@ struct Held {
     int fd = -1;
     Clock::time_point opened;
     bool answered = false;  // IdleAfterAnswer: its answer has come
-    Clock::time_point answeredAt;
     bool closed = false;
     Clock::time_point closedAt;
 };
@@ -84,7 +83,6 @@ void Collect(std::vector<Held>& held, int waitMs) {
             if (!h.answered &&
                 std::string(buffer, static_cast<size_t>(n)).rfind("HTTP/1.1 200", 0) == 0) {
                 h.answered = true;
-                h.answeredAt = Clock::now();
             }
             continue;
         }
@@ -158,7 +156,7 @@ TEST_F(PromoServerSlowClientsTest, HeldConnectionsLeaveFetchesAnsweredAndEachIsC
     struct Limit {
         Kind kind;
         const char* what;
-        double seconds;  // from opening, or from the answer for IdleAfterAnswer
+        double seconds;  // from opening (an answer comes at once)
     };
     const Limit limits[] = {
         {Kind::Silent, "silent", kIdleTimeout},
@@ -176,8 +174,7 @@ TEST_F(PromoServerSlowClientsTest, HeldConnectionsLeaveFetchesAnsweredAndEachIsC
             if (h.kind == Kind::IdleAfterAnswer) {
                 ASSERT_TRUE(h.answered);
             }
-            const auto from = h.kind == Kind::IdleAfterAnswer ? h.answeredAt : h.opened;
-            const double after = Seconds(h.closedAt - from).count();
+            const double after = Seconds(h.closedAt - h.opened).count();
             EXPECT_GE(after, limit.seconds - 0.25);
             EXPECT_LE(after, limit.seconds + 5);
         }
