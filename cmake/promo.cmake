@@ -1,8 +1,10 @@
 # The local promotion server and the tool that draws the sample catalogue's icons and pictures.
 add_executable(volley-promo-server
   ${CMAKE_SOURCE_DIR}/tools/promo_server/main.cpp
+  ${CMAKE_SOURCE_DIR}/tools/promo_server/connection_threads.cpp
   ${CMAKE_SOURCE_DIR}/tools/promo_server/promo_server.cpp
   ${CMAKE_SOURCE_DIR}/tools/promo_server/promo_server_options.cpp
+  ${CMAKE_SOURCE_DIR}/tools/promo_server/connection_stream.cpp
   ${CMAKE_SOURCE_DIR}/tools/promo_server/served_folder.cpp)
 target_compile_options(volley-promo-server PRIVATE ${VOLLEY_WARNINGS})
 target_compile_definitions(volley-promo-server PRIVATE VOLLEY_PROMO_DIR="${CMAKE_SOURCE_DIR}/assets/promo")

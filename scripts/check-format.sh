@@ -9,8 +9,11 @@ if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-if ! clang-format --dry-run -Werror "${files[@]}" 2>/tmp/volley-format.txt; then
-  grep -E '^[^ ].*: (error|warning)' /tmp/volley-format.txt | cut -d: -f1 | sort -u | sed 's/^/not formatted: /' >&2
+# A file of our own: another user's run on the same machine never stands in the way.
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+if ! clang-format --dry-run -Werror "${files[@]}" 2>"$report"; then
+  grep -E '^[^ ].*: (error|warning)' "$report" | cut -d: -f1 | sort -u | sed 's/^/not formatted: /' >&2
   echo "run scripts/check-format.sh --fix" >&2
   exit 1
 fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need. Safe to run again.
+# Installs the Debian packages that building, playing and testing need. Safe to run again; when
+# nothing is missing it needs no root.
 set -euo pipefail
 
 packages=(
@@ -18,8 +19,23 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "installing: ${missing[*]}"
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+# Say what is needed before anything starts, rather than failing halfway through.
+here=$(cd "$(dirname "$0")" && pwd -P)
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    cat >&2 <<MSG
+install-deps: these Debian packages are missing: ${missing[*]}
+Installing them needs root, and this machine has no sudo. As root, run
+    apt-get update && apt-get install -y ${missing[*]}
+(or $here/install-deps.sh), then run this command again as yourself.
+MSG
+    exit 1
+  fi
+  sudo=(sudo)
+  echo "install-deps: installing with sudo (it may ask for your password): ${missing[*]}"
+else
+  echo "install-deps: installing: ${missing[*]}"
+fi
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"

@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/files.h"
@@ -231,8 +232,21 @@ Backend& B() {
     return *s.backend;
 }
 
+// With no sound card, opening ALSA's default device prints a screen of the library's own
+// errors before it fails. SDL lists ALSA's hardware (and any sound server it routes to) without
+// a word, so an empty list is asked first and the open is never tried.
+bool NoSoundCard() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && std::string_view(driver) == "alsa" && SDL_GetNumAudioDevices(0) == 0;
+}
+
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (NoSoundCard()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetError("no sound card");
+        return false;
+    }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudioDevice(kFrequency, kFormat, kChannels, 1024, nullptr, 0) != 0) {
         Mix_Quit();
@@ -300,7 +314,7 @@ void Init(bool silent) {
             s.backend = std::make_unique<MixerBackend>();
             return;
         }
-        Log::Warning(std::string("Audio: no sound device, playing silently: ") + SDL_GetError());
+        Log::Warning(std::string("Audio: sound is off (") + SDL_GetError() + ")");
     }
     s.backend = std::make_unique<SilentBackend>();
 }

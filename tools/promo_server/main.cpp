@@ -1,7 +1,9 @@
 // volley-promo-server: serves a folder of promotion catalogues, icons and pictures on
 // 127.0.0.1 for the game to download, and the filter check that lets its ads start.
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -33,6 +35,18 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+
+    // A login shell's soft limit of 1024 descriptors would refuse clients long before the
+    // server's cap on connections.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        const rlim_t wanted = 2 * PromoServer::kMaxConnections;
+        if (files.rlim_cur < wanted) {
+            files.rlim_cur =
+                files.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, files.rlim_max);
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
+    }
 
     PromoServer server(parsed.options);
     std::string error;

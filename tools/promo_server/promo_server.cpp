@@ -11,6 +11,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "connection_stream.h"
+#include "connection_threads.h"
+
 namespace promo_server {
 namespace {
 
@@ -42,24 +45,76 @@ bool ReadWhole(const std::filesystem::path& file, std::string& out) {
     return static_cast<bool>(in) || in.eof();
 }
 
-// --drop: reads what the client sends (so closing leaves no unread data behind and the client
-// sees a clean end of stream), writes nothing, closes.
-class DroppingServer : public httplib::Server {
+// The connection being served on this thread: the library runs a request's handler on the
+// thread that reads the request.
+thread_local ConnectionStream* tConnection = nullptr;
+
+// Serves each connection through a ConnectionStream, in a loop of our own in place of the
+// library's: the same requests, answered by the same library code, with an idle timeout between
+// them, a cap on their number and a deadline on each. With --drop it reads the request (so
+// closing leaves no unread data behind and the client sees a clean end of stream), writes
+// nothing and closes.
+class GuardedServer : public httplib::Server {
+  public:
+    GuardedServer(const promo_server::Options& options, const std::atomic<bool>& stopping)
+        : mOptions(options), mStopping(stopping) {}
+
+    // The library listens with a backlog of 5, so a burst of connections would wait a second
+    // or more for their SYNs to be sent again; listen() on a listening socket only resizes it.
+    bool WidenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+
+  private:
     bool process_and_close_socket(socket_t sock) override {
+        ConnectionStream stream(sock, mStopping);
+        tConnection = &stream;
+        const auto allowance = std::chrono::duration_cast<ConnectionStream::Clock::duration>(
+            std::chrono::duration<double>(mOptions.headerSeconds));
+        bool served = true;
+        for (size_t count = 1; count <= PromoServer::kKeepAliveRequests; ++count) {
+            if (!stream.WaitForRequest(PromoServer::kIdleTimeout)) break;
+            stream.StartDeadline(allowance);
+            if (mOptions.drop) {
+                Drop(stream);
+                break;
+            }
+            bool closed = false;
+            served =
+                process_request(stream, count == PromoServer::kKeepAliveRequests, closed, nullptr);
+            if (stream.Expired()) {
+                std::string ip;
+                int port = 0;
+                stream.get_remote_ip_and_port(ip, port);
+                PromoServer::Log(ip + ":" + std::to_string(port) + ": no whole request within " +
+                                 Seconds(mOptions.headerSeconds) + ", closed");
+                break;
+            }
+            if (!served || closed) break;
+        }
+        tConnection = nullptr;
+        shutdown(sock, SHUT_RDWR);
+        close(sock);
+        return served;
+    }
+
+    static void Drop(ConnectionStream& stream) {
         std::string head;
         char buffer[4096];
         while (head.find("\r\n\r\n") == std::string::npos && head.size() < 64 * 1024) {
-            pollfd p{sock, POLLIN, 0};
-            if (poll(&p, 1, 2000) <= 0) break;
-            const ssize_t n = recv(sock, buffer, sizeof buffer, 0);
+            const ssize_t n = stream.read(buffer, sizeof buffer);
             if (n <= 0) break;
             head.append(buffer, static_cast<size_t>(n));
         }
         PromoServer::Log(Printable(head.substr(0, head.find("\r\n"))) + " -> dropped");
-        shutdown(sock, SHUT_RDWR);
-        close(sock);
-        return true;
     }
+
+    static std::string Seconds(double seconds) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g s", seconds);
+        return text;
+    }
+
+    const promo_server::Options& mOptions;
+    const std::atomic<bool>& mStopping;
 };
 
 }  // namespace
@@ -81,8 +136,11 @@ PromoServer::~PromoServer() = default;
 
 bool PromoServer::Bind(std::string* error) {
     if (!mFolder.Open(mOptions.root, error)) return false;
-    mServer =
-        mOptions.drop ? std::make_unique<DroppingServer>() : std::make_unique<httplib::Server>();
+    auto server = std::make_unique<GuardedServer>(mOptions, mStopping);
+    GuardedServer& guarded = *server;
+    mServer = std::move(server);
+    // The library owns the queue it is handed and deletes it when listening ends.
+    mServer->new_task_queue = [] { return new ConnectionThreads(kMaxConnections); };
     mServer->Get(R"([\s\S]*)", [this](const httplib::Request& request,
                                       httplib::Response& response) { Answer(request, response); });
     mServer->set_logger([](const httplib::Request& request, const httplib::Response& response) {
@@ -96,9 +154,6 @@ bool PromoServer::Bind(std::string* error) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    // An idle kept-alive connection holds a worker until it times out, and a stop waits for
-    // every worker: keep that wait short.
-    mServer->set_keep_alive_timeout(1);
     // Loopback only: this server is for the machine it runs on.
     const char* host = "127.0.0.1";
     if (mOptions.port == 0) {
@@ -110,6 +165,7 @@ bool PromoServer::Bind(std::string* error) {
         *error = "cannot listen on " + std::string(host) + ":" + std::to_string(mOptions.port);
         return false;
     }
+    if (!guarded.WidenBacklog()) Log("warning: the listen queue stays at the library's 5");
     return true;
 }
 
@@ -127,10 +183,12 @@ void PromoServer::Stop() {
 bool PromoServer::WaitSlow() {
     std::unique_lock<std::mutex> lock(mMutex);
     return !mStopped.wait_for(lock, std::chrono::duration<double>(mOptions.slowSeconds),
-                              [this] { return mStopping; });
+                              [this] { return mStopping.load(); });
 }
 
 void PromoServer::Answer(const httplib::Request& request, httplib::Response& response) {
+    // The library reads the whole request, body included, before it calls a handler.
+    if (tConnection) tConnection->ClearDeadline();
     if (mOptions.slowSeconds > 0 && !WaitSlow()) {
         response.status = 503;
         return;

@@ -31,6 +31,8 @@ std::string Usage(const std::string& defaultRoot) {
            "                        (repeatable; the first matching rule wins)\n"
            "  --slow SECONDS        wait SECONDS before every answer\n"
            "  --drop                close every connection without answering\n"
+           "  --header-deadline S   close a connection whose request has not arrived whole S\n"
+           "                        seconds after its first byte (default 5)\n"
            "  --help                list the options\n";
 }
 
@@ -80,6 +82,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
             if (!value(v)) return r;
             if (!ParseSeconds(v, o.slowSeconds)) {
                 r.error = "--slow takes seconds from 0 to 3600, not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--header-deadline") {
+            if (!value(v)) return r;
+            if (!ParseSeconds(v, o.headerSeconds) || o.headerSeconds <= 0) {
+                r.error = "--header-deadline takes seconds above 0, up to 3600, not '" + v + "'";
                 return r;
             }
         } else if (a == "--drop") {

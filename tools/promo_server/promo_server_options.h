@@ -16,6 +16,7 @@ struct Options {
     std::string checkAnswer = "0";
     std::vector<FailRule> fails;
     double slowSeconds = 0;
+    double headerSeconds = 5;  // from a request's first byte to its last
     bool drop = false;
     bool help = false;
 };
