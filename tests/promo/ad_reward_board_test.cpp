@@ -165,8 +165,9 @@ TEST_F(BoardTest, ABurstOfIconArrivalsIsWrittenOnceAtTheEndOfTheFrame) {
 }
 
 TEST_F(BoardTest, CatalogueTextsAreKeptOnlyUpToTheirLimits) {
-    // Two apps with a megabyte of description each, as a hostile or broken server might send.
-    const std::string huge(1 << 20, 'd');
+    // Two apps with far more description than a board record keeps, as a broken server might
+    // send, yet within what the download of a catalogue takes.
+    const std::string huge(300 * 1024, 'd');
     auto app = [&](const std::string& id) {
         std::string a = CatalogueApp(id, 1, 10, "[]", std::string(5000, 't'));
         return a.replace(a.find("Desc of "), 8, huge);

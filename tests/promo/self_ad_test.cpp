@@ -88,7 +88,7 @@ TEST_F(SelfAdTest, AnEmptyFileNameDownloadsNothing) {
     promo.Serve("pic/", "a listing");
     Cache("pic/");
     Cache("pic/p.png");
-    promo.Serve("icon/a.png", "icon");
+    promo.Serve("icon/a.png", SamplePicture());
     ReadCatalogue(R"({"show":"true","icon":["",",3,com.a","a.png"],"app":[)" +
                   CatalogueApp("com.a", 1, 10, R"(["",",2","p.png"])") + "]}");
     ASSERT_EQ(Ads().selfAdIconList.size(), 3u);
