@@ -28,6 +28,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+#include "platform/ad_networks/test_ad_network.h"
 #include "platform/android_host.h"
 #include "platform/app_info.h"
 #include "platform/device.h"
@@ -150,7 +151,9 @@ int Run(const Options& o) {
                                    !o.headless,
                                    o.androidDevice && (!o.headless || !script.empty())});
 
-    engine::Random::Seed(o.seed ? *o.seed : std::random_device{}());
+    const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+    engine::Random::Seed(seed);
+    platform::testads::TestAdNetwork::SeedFills(seed);
     engine::InstallHttp(engine::CreateHttpClient());
 
     std::unique_ptr<engine::Display> display =
