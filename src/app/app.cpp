@@ -14,6 +14,7 @@
 #include "app/input_script.h"
 #include "app/scene_dump.h"
 #include "app/scenes.h"
+#include "app/store_listing.h"
 #include "core/singleton.h"
 #include "engine/audio.h"
 #include "engine/display.h"
@@ -35,6 +36,7 @@
 #include "platform/emulated_social_sdk.h"
 #include "platform/java_host.h"
 #include "platform/link_opener.h"
+#include "platform/store_page.h"
 
 namespace app {
 namespace {
@@ -145,11 +147,13 @@ int Run(const Options& o) {
         platform::InstallJavaHost(nullptr);
         platform::InstallSocialSdk(nullptr);
     }
-    // The emulated store shows its page wherever someone can press it: in the window and in
-    // scripted runs.
-    platform::ConfigureLinkOpener({o.androidDevice ? dataDir + "/device" : std::string(),
-                                   !o.headless,
-                                   o.androidDevice && (!o.headless || !script.empty())});
+    // The emulated device shows its store and browser pages wherever someone can press them:
+    // in the window, in scripted runs and under the bot. Only a plain desktop program in a
+    // window starts the desktop's browser.
+    platform::ConfigureLinkOpener(
+        {o.androidDevice ? dataDir + "/device" : std::string(), !o.headless && !o.androidDevice,
+         o.androidDevice && (!o.headless || !script.empty() || o.autoplay)});
+    platform::StorePage::SetListingLookup(StoreListingOf);
 
     const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
     engine::Random::Seed(seed);
