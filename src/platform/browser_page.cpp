@@ -31,6 +31,14 @@ std::string HostOf(const std::string& url) {
     return host;
 }
 
+// The address bar's text: without the scheme, and cut to what its field holds, as phones do.
+std::string ShortAddress(const std::string& url) {
+    constexpr size_t kFits = 36;
+    auto scheme = url.find("://");
+    std::string shown = scheme == std::string::npos ? url : url.substr(scheme + 3);
+    return shown.size() <= kFits ? shown : shown.substr(0, kFits - 3) + "...";
+}
+
 }  // namespace
 
 BrowserPage* BrowserPage::Current() {
@@ -66,7 +74,7 @@ void BrowserPage::Build() {
     GameObject* field =
         Panel(bar, "AddressField", {1, 0.5f}, {-255, 0}, {470, 76}, kField, 38)->gameObject();
     engine::Text* address =
-        Label(field, "Address", mUrl, {0.5f, 0.5f}, {0, 0}, {430, 60}, 22, kInk);
+        Label(field, "Address", ShortAddress(mUrl), {0.5f, 0.5f}, {0, 0}, {430, 60}, 22, kInk);
     address->horizontalAlign = engine::HorizontalAlign::Left;
 
     Label(root, "Host", HostOf(mUrl), {0.5f, 1}, {0, -330}, {680, 90}, 60, kInk, true);

@@ -11,7 +11,8 @@ namespace platform {
 
 class BrowserPage : public OtherAppPage {
   public:
-    /// The page root's name; its back button is "BtnBrowserBack", the address "Address".
+    /// The page root's name; its back button is "BtnBrowserBack", the whole link "Url" and the
+    /// address bar (the link without its scheme, cut to fit) "Address".
     static constexpr const char* kPageName = "BrowserPage";
 
     /// Opens the page for url over everything, replacing an open browser page.

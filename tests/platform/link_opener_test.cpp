@@ -170,7 +170,12 @@ TEST_F(LinkOpenerTest, WebLinkShowsTheDevicesBrowserPageAndBackReturnsToTheGame)
         BrowserPage* page = BrowserPage::Current();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->Url(), url);
-        EXPECT_EQ(page->gameObject()->Find("Address")->GetComponent<engine::Text>()->text, url);
+        EXPECT_EQ(page->gameObject()->Find("Url")->GetComponent<engine::Text>()->text, url);
+        EXPECT_EQ(page->gameObject()
+                      ->Find("TopBar/AddressField/Address")
+                      ->GetComponent<engine::Text>()
+                      ->text,
+                  "example.com/test-ad/admob/banner");
         EXPECT_EQ(page->gameObject()->Find("Host")->GetComponent<engine::Text>()->text,
                   "example.com");
         Frames(1);

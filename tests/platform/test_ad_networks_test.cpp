@@ -21,6 +21,7 @@
 #include "engine/time.h"
 #include "platform/ad_networks/admob_sdk.h"
 #include "platform/ad_networks/test_ad_settings.h"
+#include "platform/browser_page.h"
 #include "platform/device_overlay.h"
 #include "platform/link_opener.h"
 #include "support/engine_fixture.h"
@@ -338,6 +339,27 @@ TEST_F(TestAdNetworksTest, BannerStripSitsAtTheBottomAndRecordsAClick) {
     EXPECT_EQ(Find("TestAdBanner"), nullptr);
     view.Show();
     EXPECT_NE(Find("TestAdBanner"), nullptr);
+}
+
+// As on a phone, a click visits the advertiser in the device's browser, over the ad; nothing
+// opens on the desktop, even where the desktop's browser would be allowed.
+TEST_F(TestAdNetworksTest, AClickShowsTheDevicesBrowserOverTheAdAndBackReturnsToIt) {
+    std::vector<std::string> opened;
+    ConfigureLinkOpener(
+        {dataDir + "/device", true, true, [&](const std::string& url) { opened.push_back(url); }});
+    int clicked = 0;
+    TestAdShowHandlers h;
+    h.clicked = [&] { ++clicked; };
+    TestAdNetwork::Get("fb").Show(TestAdFormat::Interstitial, h);
+    Tap("TestAdInterstitial/AdBody");
+    EXPECT_EQ(clicked, 1);
+    ASSERT_NE(BrowserPage::Current(), nullptr);
+    EXPECT_EQ(BrowserPage::Current()->Url(), "https://example.com/test-ad/fb/interstitial");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/test-ad/fb/interstitial"});
+    engine::Input::QueueKey(engine::Key::Back);  // the browser's, not the ad's
+    Frames(3);
+    EXPECT_EQ(BrowserPage::Current(), nullptr);
+    EXPECT_NE(Find("TestAdInterstitial"), nullptr) << "back from the advertiser, the ad is there";
 }
 
 TEST_F(TestAdNetworksTest, ADestroyedAdObjectHearsNothingMore) {
