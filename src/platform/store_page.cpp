@@ -13,6 +13,7 @@
 #include "platform/android_host.h"
 #include "platform/app_info.h"
 #include "platform/device_overlay.h"
+#include "platform/java_bridge.h"
 #include "platform/page_parts.h"
 
 namespace platform {
@@ -31,13 +32,6 @@ const Color kGreen = Color::Rgb255(30, 150, 90);
 StoreListingLookup& Lookup() {
     static StoreListingLookup lookup;
     return lookup;
-}
-
-std::string Trim(const std::string& text) {
-    const char* space = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 using page::Button;
@@ -152,9 +146,15 @@ void StorePage::Build(const StoreListing& listing, const std::string& referrer) 
 
 bool StorePage::IsInstalled() const {
     if (mPackageId == GetAppInfo().packageName) return true;
-    std::ifstream in(mInstalledPath);
-    for (std::string line; std::getline(in, line);)
-        if (Trim(line) == mPackageId) return true;
+    // Asked as the game asks: the device's package manager, through the Java bridge.
+    JavaObject manager = CurrentActivity().Call<JavaObject>("getPackageManager");
+    const int flags =
+        JavaClass("android.content.pm.PackageManager").GetStatic<int>("GET_META_DATA");
+    JavaObject apps = manager.Call<JavaObject>("getInstalledApplications", flags);
+    const int count = apps.Call<int>("size");
+    for (int i = 0; i < count; ++i)
+        if (apps.Call<JavaObject>("get", i).Get<std::string>("packageName") == mPackageId)
+            return true;
     return false;
 }
 

@@ -43,7 +43,7 @@ class StorePage : public OtherAppPage {
     static StorePage* Current();
 
     const std::string& PackageId() const { return mPackageId; }
-    /// The game's own package, or one in the device's installed-package list.
+    /// The game's own package, or one the device's package manager lists.
     bool IsInstalled() const;
     /// Adds the package to the installed-package list (once).
     void Install();

@@ -17,6 +17,7 @@
 #include "platform/app_info.h"
 #include "platform/browser_page.h"
 #include "platform/device_overlay.h"
+#include "platform/java_host.h"
 #include "platform/store_page.h"
 #include "support/engine_fixture.h"
 
@@ -38,15 +39,19 @@ class LinkOpenerTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         char tmpl[] = "/tmp/volley-links-XXXXXX";
-        device = mkdtemp(tmpl);
+        dataDir = mkdtemp(tmpl);
+        // The emulated device, whose package manager the store asks what is installed.
+        InstallJavaHost(AndroidHost::CreateEmulatedDevice(dataDir.string(), "com.torvane.volley"));
+        device = dataDir / "device";
     }
     void TearDown() override {
         ConfigureLinkOpener({});
         StorePage::SetListingLookup({});
         EngineTest::TearDown();
-        fs::remove_all(device);
+        InstallJavaHost(nullptr);
+        fs::remove_all(dataDir);
     }
-    fs::path device;
+    fs::path dataDir, device;
 };
 
 TEST_F(LinkOpenerTest, OpensOnlyHttpHttpsAndMarketLinks) {
