@@ -77,9 +77,13 @@ engine::Task AdSdk::WaitForConfiguration() {
         adConfg->ParseProvider();
         adConfg->ParseAdOpts();
     }
-    remindersScheduled = GetNotificationContent();
+    // The schedule is read once, by the reminders; the debugger shows what they took, so a
+    // bad "timespan" is reported once.
+    if (AlarmReceiver* alarms = AlarmReceiver::Instance()) {
+        alarms->SetNotifications();
+        remindersScheduled = alarms->ScheduledHours();
+    }
     remindersSet = true;
-    if (AlarmReceiver* alarms = AlarmReceiver::Instance()) alarms->SetNotifications();
     if (!IsFilterIp() || GetCheckUrl().empty()) co_return;  // ads stay off for this run
     filterState = FilterState::Waiting;
     // The downloader calls back only on success: no answer leaves the ads off.

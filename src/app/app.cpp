@@ -15,6 +15,7 @@
 #include "app/input_script.h"
 #include "app/scene_dump.h"
 #include "app/scenes.h"
+#include "app/store_listing.h"
 #include "core/singleton.h"
 #include "engine/audio.h"
 #include "engine/display.h"
@@ -29,12 +30,14 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+#include "platform/ad_networks/test_ad_network.h"
 #include "platform/android_host.h"
 #include "platform/app_info.h"
 #include "platform/device.h"
 #include "platform/emulated_social_sdk.h"
 #include "platform/java_host.h"
 #include "platform/link_opener.h"
+#include "platform/store_page.h"
 
 namespace app {
 namespace {
@@ -165,13 +168,17 @@ std::optional<int> StartUp(Session& s, std::vector<ScriptCommand>& script) {
         platform::InstallJavaHost(nullptr);
         platform::InstallSocialSdk(nullptr);
     }
-    // The emulated store shows its page wherever someone can press it: in the window and in
-    // scripted runs.
-    platform::ConfigureLinkOpener({o.androidDevice ? dataDir + "/device" : std::string(),
-                                   !o.headless,
-                                   o.androidDevice && (!o.headless || !script.empty())});
+    // The emulated device shows its store and browser pages wherever someone can press them:
+    // in the window, in scripted runs and under the bot. Only a plain desktop program in a
+    // window starts the desktop's browser.
+    platform::ConfigureLinkOpener(
+        {o.androidDevice ? dataDir + "/device" : std::string(), !o.headless && !o.androidDevice,
+         o.androidDevice && (!o.headless || !script.empty() || o.autoplay)});
+    platform::StorePage::SetListingLookup(StoreListingOf);
 
-    engine::Random::Seed(o.seed ? *o.seed : std::random_device{}());
+    const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+    engine::Random::Seed(seed);
+    platform::testads::TestAdNetwork::SeedFills(seed);
     engine::InstallHttp(engine::CreateHttpClient());
 
     s.display = o.headless ? engine::Display::CreateHeadless(kReferenceWidth, kReferenceHeight)

@@ -158,6 +158,21 @@ std::shared_ptr<engine::Texture> Gift() {
     return c.ToTexture();
 }
 
+// The game's own icon, as a launcher or a store shows it: bricks above a ball in flight.
+std::shared_ptr<engine::Texture> AppIcon() {
+    Canvas c(192, 192);
+    c.Fill(Shapes::RoundedBox({4, 4, 184, 184}, 40),
+           Paints::Vertical(Rgb(0x141833), Rgb(0x2d3570), 4, 188));
+    const unsigned colours[] = {0x3c64e6, 0x00b4b4, 0xf0b41e};
+    for (int i = 0; i < 3; ++i)
+        c.Fill(Shapes::RoundedBox({26.f + 50 * i, 120, 40, 40}, 9), Rgb(colours[i]));
+    c.FillLine({96, 30}, {132, 96}, 5, Rgb(0xffffff, 0.45f));
+    c.Glow(Shapes::Circle({136, 102}, 12), 8, Rgb(0xffffff, 0.4f));
+    c.FillCircle({136, 102}, 13, Rgb(0xf4f6ff));
+    c.FillTriangle({96, 46}, {80, 20}, {112, 20}, Rgb(0xffffff, 0.9f));
+    return c.ToTexture();
+}
+
 struct Entry {
     const char* name;
     std::function<std::shared_ptr<engine::Texture>()> make;
@@ -181,6 +196,7 @@ const std::vector<Entry>& Entries() {
         {"star_on", [] { return Star(true); }},
         {"star_off", [] { return Star(false); }},
         {"gift", Gift},
+        {"app_icon", AppIcon},
     };
     return entries;
 }

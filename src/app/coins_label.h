@@ -1,8 +1,10 @@
 #pragma once
-// Shows the player's saved coins in a text ("You have 12"), kept current while it is active:
-// the continue and not-enough-coins dialogs show it beside the price.
+// Shows the player's saved coins in a text ("You have 12"), kept current while it is active by
+// the player data's coin notice: the home screen, the more-games board and the continue and
+// not-enough-coins dialogs show it, so every reward moves the number as it lands.
 #include <string>
 
+#include "core/data_user.h"
 #include "engine/component.h"
 #include "engine/text.h"
 
@@ -13,8 +15,19 @@ class CoinsLabel : public engine::Component {
     engine::Ref<engine::Text> label;
     std::string prefix = "You have ";
 
-    void Start() override { Update(); }
-    void Update() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+  private:
+    void Show(int coins);
+    engine::Ref<DataUser> mUser;
+    int mListener = 0;
 };
+
+/// A coin picture of size units with the count on its right, in an object named name under
+/// parent ("name/Count" is the text); position is the picture's centre.
+CoinsLabel* CoinCounter(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
+                        engine::Vec2 position, float size);
 
 }  // namespace app

@@ -55,11 +55,11 @@ void CloseButton(GameObject* panel, T* dialog, Vec2 size) {
     (void)size;
 }
 
-// A tip with a message and OK; onOk replaces OK's plain close.
+// A tip with a message and OK (labelled okLabel); onOk replaces OK's plain close.
 template <class T>
 void SimpleTip(const char* path, const char* title, const char* message,
-               void (T::*onOk)() = nullptr) {
-    engine::Templates::Register(path, [title, message, onOk](GameObject& root) {
+               void (T::*onOk)() = nullptr, const char* okLabel = "OK") {
+    engine::Templates::Register(path, [title, message, onOk, okLabel](GameObject& root) {
         T* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 420});
         Label(panel, "Title", title, {0.5f, 1}, {0, -70}, {520, 70}, 46, colors::kText, true);
@@ -68,7 +68,7 @@ void SimpleTip(const char* path, const char* title, const char* message,
         text->wrap = true;
         Ref<T> d(dialog);
         Button(
-            panel, "BtnOK", "OK", {0.5f, 0}, {0, 80}, {240, 90}, colors::kAccent,
+            panel, "BtnOK", okLabel, {0.5f, 0}, {0, 80}, {240, 90}, colors::kAccent,
             [d, onOk] {
                 if (!d) return;
                 if (onOk)
@@ -365,9 +365,10 @@ void RegisterDialogTemplates() {
     NoStarsTemplate();
     RateTemplate();
     VideoHintsTemplate();
+    // Shown only while a video is loaded: it says so, and its button plays it.
     SimpleTip<UITipVideoOpen>("Prefabs/UITipVideoOpen", "Video ready",
-                              "A video is on its way: watch it to the end for 5 coins.",
-                              &UITipVideoOpen::OKBtn);
+                              "A video is ready. Watch it to the end for 5 coins.",
+                              &UITipVideoOpen::OKBtn, "Watch");
     SimpleTip<UITipVideoUnavailable>("Prefabs/UITipVideoUnavailable", "No video",
                                      "There is no video to watch right now. Try again later.");
 }

@@ -1,3 +1,4 @@
+#include "app/coins_label.h"
 #include "app/drag_hint.h"
 #include "app/scenes.h"
 #include "app/screen_fade.h"
@@ -103,6 +104,8 @@ UIHome* BuildHome(GameObject* canvas) {
         36);
     FadeIn(root);
     GiftIcon(content, {1, 1}, {-90, -100}, 120, true);
+    // Across from the gift, where a reward from a video, the board or a rating is seen to land.
+    CoinCounter(content, "Coins", {0, 1}, {70, -100}, 64);
     return home;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/coins_label.h"
 #include "app/scenes.h"
 #include "app/ui_builder.h"
 #include "engine/scroll_rect.h"
@@ -200,6 +201,8 @@ void MoreTemplate() {
               colors::kText, true);
         Label(header->gameObject(), "Subtitle", "Install a game, come back, collect your coins",
               {0.5f, 0.5f}, {0, -34}, {580, 40}, 26, colors::kMuted);
+        // The coins an install reward adds, counted up as it is collected.
+        CoinCounter(header->gameObject(), "Coins", {0, 0.5f}, {50, 18}, 44);
         Panel(&root, "Footer", {0.5f, 0}, {0, 60}, {size.x, 120}, colors::kPanel, 0);
         Ref<UIMore> d(dialog);
         Button(

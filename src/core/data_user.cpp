@@ -18,11 +18,29 @@ void DataUser::AddCoin() { AddCoins(1); }
 void DataUser::AddCoins(int num) {
     dataUserSave.coins += num;
     Save();
+    CoinsChanged();
 }
 
 void DataUser::ReduceCoins(int num) {
     dataUserSave.coins -= num;
     Save();
+    CoinsChanged();
+}
+
+int DataUser::AddCoinsListener(std::function<void(int)> listener) {
+    if (!listener) return 0;
+    const int id = mNextCoinsListener++;
+    mCoinsListeners[id] = std::move(listener);
+    return id;
+}
+
+void DataUser::RemoveCoinsListener(int id) { mCoinsListeners.erase(id); }
+
+void DataUser::CoinsChanged() {
+    // A snapshot: a listener may add or remove listeners.
+    std::vector<std::function<void(int)>> listeners;
+    for (auto& [id, fn] : mCoinsListeners) listeners.push_back(fn);
+    for (auto& fn : listeners) fn(dataUserSave.coins);
 }
 
 void DataUser::SetBestScore(int score) {

@@ -1,6 +1,8 @@
 #pragma once
 // The player's saved progress: coins, best score, the current run's balls and board, and the
 // last checkpoint (kept under its own key).
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,5 +64,16 @@ class DataUser : public Singleton<DataUser> {
     void SetCheckPoint(int floor);
     int GetCheckPoint();
 
+    /// Told the new count after every change of the coins (a reward, a pick-up, a continue), so
+    /// what shows them follows without looking every frame. Returns an id for
+    /// RemoveCoinsListener.
+    int AddCoinsListener(std::function<void(int coins)> listener);
+    void RemoveCoinsListener(int id);
+
     DataUserSave dataUserSave;
+
+  private:
+    void CoinsChanged();
+    std::map<int, std::function<void(int)>> mCoinsListeners;
+    int mNextCoinsListener = 1;
 };

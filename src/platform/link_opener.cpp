@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "platform/browser_page.h"
 #include "platform/store_page.h"
 
 extern char** environ;
@@ -152,16 +153,21 @@ bool OpenURL(const std::string& url) {
     }
     engine::Log::Info("OpenURL " + url);
     Record(url);
+    if (gSettings.onOpened) gSettings.onOpened(url);
     const std::string package = StorePackageOf(url);
-    if (!package.empty() && gSettings.showStorePage && !gSettings.deviceDir.empty()) {
-        StorePage::Open(package, QueryValue(url, "referrer"), gSettings.deviceDir);
-        return true;
+    const bool device = !gSettings.deviceDir.empty();
+    if (device && gSettings.showDevicePages) {
+        if (!package.empty())
+            StorePage::Open(package, QueryValue(url, "referrer"), gSettings.deviceDir);
+        else if (scheme != "market")
+            BrowserPage::Open(url);
     }
     if (scheme == "market") {
         if (package.empty()) engine::Log::Warning("OpenURL: the store link names no app: " + url);
         return true;
     }
-    if (gSettings.openBrowser) StartBrowser(url);
+    // The emulated device has its own browser: nothing of the device's opens on the desktop.
+    if (!device && gSettings.openBrowser) StartBrowser(url);
     return true;
 }
 

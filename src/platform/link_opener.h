@@ -1,16 +1,20 @@
 #pragma once
 // Opens store and web links. Only http, https and market links are opened; any other scheme is
 // refused with a log line. On the emulated device every opened link is recorded in the device
-// folder, and a store link shows the emulated store's page over the game; in a window, web
-// links also open in the desktop's browser. Nothing ever passes through a shell.
+// folder and opens on the device alone: a store link shows the emulated store's page and a web
+// link the emulated browser's page, over the game. Only a plain desktop program in a window
+// opens web links in the desktop's browser. Nothing ever passes through a shell.
+#include <functional>
 #include <string>
 
 namespace platform {
 
 struct LinkOpenerSettings {
-    std::string deviceDir;       // where opened_links.txt goes; empty: not recorded, no store
-    bool openBrowser = false;    // start the desktop's browser for http and https web links
-    bool showStorePage = false;  // store links open the emulated store's page (StorePage)
+    std::string deviceDir;         // the emulated device's folder (opened_links.txt); empty: none
+    bool openBrowser = false;      // no device: start the desktop's browser for web links
+    bool showDevicePages = false;  // the device shows its store and browser pages for links
+    /// Told every link that is opened, refused ones not; tests count them here.
+    std::function<void(const std::string& url)> onOpened;
 };
 
 void ConfigureLinkOpener(LinkOpenerSettings settings);

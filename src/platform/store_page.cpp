@@ -4,13 +4,16 @@
 #include <fstream>
 
 #include "engine/button.h"
-#include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/game_object.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/text.h"
+#include "engine/texture.h"
 #include "platform/android_host.h"
+#include "platform/app_info.h"
 #include "platform/device_overlay.h"
+#include "platform/java_bridge.h"
 #include "platform/page_parts.h"
 
 namespace platform {
@@ -25,13 +28,10 @@ const Color kBar = Color::Rgb255(255, 255, 255);
 const Color kInk = Color::Rgb255(32, 34, 44);
 const Color kMuted = Color::Rgb255(110, 114, 130);
 const Color kGreen = Color::Rgb255(30, 150, 90);
-const Color kGrey = Color::Rgb255(150, 154, 166);
 
-std::string Trim(const std::string& text) {
-    const char* space = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
+StoreListingLookup& Lookup() {
+    static StoreListingLookup lookup;
+    return lookup;
 }
 
 using page::Button;
@@ -52,7 +52,35 @@ std::string Printable(std::string text) {
     return text;
 }
 
+std::shared_ptr<engine::Texture> IconOf(const StoreListing& listing) {
+    if (!listing.iconPath.empty() && engine::files::IsFile(listing.iconPath))
+        if (auto t = engine::Texture::Load(listing.iconPath)) return t;
+    if (!listing.iconTexture.empty() && engine::Textures::Has(listing.iconTexture))
+        return engine::Textures::Get(listing.iconTexture);
+    return nullptr;
+}
+
+// The app's icon, or a tile with the first letter of its name when there is none to show.
+void Icon(GameObject* root, const std::string& packageId, const std::string& name,
+          const StoreListing& listing) {
+    const Vec2 anchor{0.5f, 1}, position{0, -330}, size{220, 220};
+    if (auto texture = IconOf(listing)) {
+        engine::Image* icon = Panel(root, "AppIcon", anchor, position, size, Color{1, 1, 1, 1}, 0);
+        icon->sprite = engine::Sprite(texture);
+        icon->preserveAspect = true;
+        return;
+    }
+    GameObject* tile =
+        Panel(root, "AppIcon", anchor, position, size, TileColour(packageId), 48)->gameObject();
+    const auto dot = name == packageId ? packageId.rfind('.') : std::string::npos;
+    std::string initial = name.substr(dot == std::string::npos ? 0 : dot + 1, 1);
+    for (char& c : initial) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Label(tile, "Initial", initial, {0.5f, 0.5f}, {0, 0}, size, 120, Color{1, 1, 1, 1}, true);
+}
+
 }  // namespace
+
+void StorePage::SetListingLookup(StoreListingLookup lookup) { Lookup() = std::move(lookup); }
 
 StorePage* StorePage::Current() {
     GameObject* root = DeviceOverlay::FindPage(kPageName);
@@ -61,13 +89,7 @@ StorePage* StorePage::Current() {
 
 StorePage* StorePage::Open(const std::string& packageId, const std::string& referrer,
                            const std::string& deviceDir) {
-    // One store app: a second link replaces the page, and the game stays paused under it.
-    bool paused = false;
-    if (StorePage* open = Current()) {
-        paused = open->mPaused;
-        open->mPaused = false;
-        DeviceOverlay::ClosePage(open->gameObject());
-    }
+    StorePage* open = Current();
     // The phone's back key leaves the store as the back button does.
     GameObject* root = DeviceOverlay::OpenPage(kPageName, PageKind::FullScreen, 0, [] {
         if (StorePage* p = Current()) p->Back();
@@ -75,51 +97,66 @@ StorePage* StorePage::Open(const std::string& packageId, const std::string& refe
     // The store is another app: it goes on while the game waits in the background.
     root->SetRunInBackground(true);
     StorePage* page = root->AddComponent<StorePage>();
+    // One store app: a second link replaces the page, and the game stays paused under it.
+    page->TakeOver(open);
     page->mPackageId = packageId;
     page->mInstalledPath = deviceDir + "/" + AndroidHost::kInstalledPackagesFile;
-    page->mPaused = paused;
     root->GetComponent<engine::Image>()->color = kBackground;
+    page->Build(Lookup() ? Lookup()(packageId) : StoreListing{}, referrer);
+    page->ShowInstalled(page->IsInstalled());
+    engine::Log::Info("Store page for " + packageId);
+    return page;
+}
 
+void StorePage::Build(const StoreListing& listing, const std::string& referrer) {
+    GameObject* root = gameObject();
+    engine::Ref<StorePage> self(this);
     GameObject* bar = Panel(root, "TopBar", {0.5f, 1}, {0, -70}, {720, 140}, kBar, 0)->gameObject();
-    engine::Button* back = Button(bar, "BtnStoreBack", "< Back", {0, 0.5f}, {110, 0}, {180, 76},
-                                  Color::Rgb255(232, 234, 240), kInk);
-    back->AddListener([page = engine::Ref<StorePage>(page)] {
-        if (StorePage* p = page.Get()) p->Back();
-    });
+    Button(bar, "BtnStoreBack", "< Back", {0, 0.5f}, {110, 0}, {180, 76},
+           Color::Rgb255(232, 234, 240), kInk)
+        ->AddListener([self] {
+            if (StorePage* p = self.Get()) p->Back();
+        });
     Label(bar, "Title", "Store", {0.5f, 0.5f}, {0, 0}, {300, 80}, 40, kInk, true);
 
-    GameObject* tile =
-        Panel(root, "AppIcon", {0.5f, 1}, {0, -330}, {220, 220}, TileColour(packageId), 48)
-            ->gameObject();
-    const auto dot = packageId.rfind('.');
-    std::string initial = packageId.substr(dot == std::string::npos ? 0 : dot + 1, 1);
-    for (char& c : initial) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    Label(tile, "Initial", initial, {0.5f, 0.5f}, {0, 0}, {220, 220}, 120, Color{1, 1, 1, 1}, true);
-    Label(root, "AppId", packageId, {0.5f, 1}, {0, -510}, {680, 70}, 40, kInk, true);
+    const std::string name = listing.title.empty() ? mPackageId : Printable(listing.title);
+    Icon(root, mPackageId, name, listing);
+    Label(root, "AppTitle", name, {0.5f, 1}, {0, -510}, {680, 70}, name == mPackageId ? 40 : 52,
+          kInk, true);
     Label(root, "Offer", "Free", {0.5f, 1}, {0, -570}, {680, 50}, 28, kMuted);
 
-    engine::Button* install = Button(root, "BtnInstall", "Install", {0.5f, 1}, {0, -690},
-                                     {420, 110}, kGreen, Color{1, 1, 1, 1});
-    install->AddListener([page = engine::Ref<StorePage>(page)] {
-        if (StorePage* p = page.Get()) p->Install();
+    const Vec2 anchor{0.5f, 1}, position{0, -690}, size{420, 110};
+    const Color white{1, 1, 1, 1};
+    engine::Button* install =
+        Button(root, "BtnInstall", "Install", anchor, position, size, kGreen, white);
+    install->AddListener([self] {
+        if (StorePage* p = self.Get()) p->Install();
     });
-    page->mInstallButton = install;
-    page->mInstallLabel = install->gameObject()->Find("Label")->GetComponent<engine::Text>();
+    mInstallButton = install->gameObject();
+    engine::Button* open = Button(root, "BtnOpen", "Open", anchor, position, size, kGreen, white);
+    open->AddListener([self] {
+        if (StorePage* p = self.Get()) p->OpenApp();
+    });
+    mOpenButton = open->gameObject();
 
     if (!referrer.empty()) {
         engine::Text* r = Label(root, "Referrer", "referrer: " + Printable(referrer), {0.5f, 1},
                                 {0, -830}, {640, 120}, 24, kMuted);
         r->wrap = true;
     }
-    page->ShowInstalled(page->IsInstalled());
-    engine::Log::Info("Store page for " + packageId);
-    return page;
 }
 
 bool StorePage::IsInstalled() const {
-    std::ifstream in(mInstalledPath);
-    for (std::string line; std::getline(in, line);)
-        if (Trim(line) == mPackageId) return true;
+    if (mPackageId == GetAppInfo().packageName) return true;
+    // Asked as the game asks: the device's package manager, through the Java bridge.
+    JavaObject manager = CurrentActivity().Call<JavaObject>("getPackageManager");
+    const int flags =
+        JavaClass("android.content.pm.PackageManager").GetStatic<int>("GET_META_DATA");
+    JavaObject apps = manager.Call<JavaObject>("getInstalledApplications", flags);
+    const int count = apps.Call<int>("size");
+    for (int i = 0; i < count; ++i)
+        if (apps.Call<JavaObject>("get", i).Get<std::string>("packageName") == mPackageId)
+            return true;
     return false;
 }
 
@@ -135,35 +172,20 @@ void StorePage::Install() {
     ShowInstalled(true);
 }
 
-void StorePage::Back() {
-    if (!mClosing) engine::Log::Info("Store: back to the game from " + mPackageId);
-    mClosing = true;
+void StorePage::OpenApp() {
+    if (!IsInstalled()) return;
+    // The emulated device runs this game alone: opening another app returns here too.
+    if (mPackageId != GetAppInfo().packageName)
+        engine::Log::Info("Store: " + mPackageId + " would open now; the device runs only " +
+                          GetAppInfo().packageName);
+    Back();
 }
+
+void StorePage::OnBack() { engine::Log::Info("Store: back to the game from " + mPackageId); }
 
 void StorePage::ShowInstalled(bool installed) {
-    if (engine::Text* label = mInstallLabel.Get())
-        label->text = installed ? "Installed" : "Install";
-    if (engine::Button* button = mInstallButton.Get()) {
-        button->interactable = !installed;
-        if (auto* face = button->gameObject()->GetComponent<engine::Image>())
-            face->color = installed ? kGrey : kGreen;
-    }
-}
-
-// The notices go out from the frame loop rather than from inside the click that opened or
-// closed the page, as a phone delivers them after the store app has come or gone.
-void StorePage::Update() {
-    if (mClosing) {
-        const bool resume = mPaused;
-        mPaused = false;
-        DeviceOverlay::ClosePage(gameObject());
-        if (resume) engine::Engine::SetAppPaused(false);
-        return;
-    }
-    if (!mPaused && !engine::Engine::AppPaused()) {
-        mPaused = true;
-        engine::Engine::SetAppPaused(true);
-    }
+    if (GameObject* b = mInstallButton.Get()) b->SetActive(!installed);
+    if (GameObject* b = mOpenButton.Get()) b->SetActive(installed);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@ void AlarmReceiver::SetNotifications() {
 
 void AlarmReceiver::SetNotifications(const std::vector<int>& hours) {
     engine::Log::Info("SetNotifications timespan count: " + std::to_string(hours.size()));
+    mScheduledHours = hours;
     NotificationUtil* util = NotificationUtil::Instance();
     if (!util) return;
     const std::string& title = platform::GetAppInfo().displayName;

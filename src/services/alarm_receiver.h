@@ -24,4 +24,10 @@ class AlarmReceiver : public Singleton<AlarmReceiver> {
     void SetNotifications();
     /// Schedules one notification per delay in hours, at positions 0 ... n-1.
     void SetNotifications(const std::vector<int>& hours);
+
+    /// The delays in hours the last SetNotifications scheduled, for diagnostics.
+    const std::vector<int>& ScheduledHours() const { return mScheduledHours; }
+
+  private:
+    std::vector<int> mScheduledHours;
 };

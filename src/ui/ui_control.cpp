@@ -139,8 +139,8 @@ void UIControl::ShowVideoUnavailable() {
 
 void UIControl::OfferVideo() {
     if (!platform::IsAndroid()) return;
-    AdSdk* ads = AdSdk::Instance();
-    if (ads && ads->canWatchVideo())
+    // "Video ready" only while a video is loaded, not merely allowed by the cap.
+    if (UITipVideoOpen::IsOffered())
         ShowVideoOpen();
     else
         ShowVideoUnavailable();

@@ -58,7 +58,8 @@ class UIControl : public engine::Component {
     void ShowVideoOpen();
     void ShowVideoUnavailable();
     /// The video offer of the home screen, the continue dialog and the not-enough-coins tip:
-    /// on the device only, the video tip while a video may be watched, else the no-video tip.
+    /// on the device only, the video tip while a video may be watched and one is loaded, else
+    /// the no-video tip.
     void OfferVideo();
 
     void ShowBrickBreakEffect(engine::Vec2 position, engine::Color color);

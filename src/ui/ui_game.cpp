@@ -6,6 +6,7 @@
 #include "core/data_statistics.h"
 #include "core/data_user.h"
 #include "core/utils.h"
+#include "engine/bind.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "game/board.h"
@@ -61,12 +62,21 @@ void UIGame::UpdateDataState() {
     const DataUserSave& save = DataUser::Instance()->GetDataUser();
     if (mBestScore) mBestScore->text = "Best Score : " + std::to_string(save.bestScore);
     if (mCoin) mCoin->text = std::to_string(save.coins);
-    mShownCoins = save.coins;
 }
 
-void UIGame::LateUpdate() {
+void UIGame::OnEnable() {
     DataUser* user = DataUser::Instance();
-    if (user && mCoin && user->GetDataUser().coins != mShownCoins) UpdateDataState();
+    if (!user) return;
+    mCoinsUser = user;
+    mCoinsListener = user->AddCoinsListener(engine::Bind(this, [this](int coins) {
+        if (mCoin) mCoin->text = std::to_string(coins);
+    }));
+    if (mCoin) mCoin->text = std::to_string(user->GetDataUser().coins);
+}
+
+void UIGame::OnDisable() {
+    if (DataUser* user = mCoinsUser.Get()) user->RemoveCoinsListener(mCoinsListener);
+    mCoinsUser.Reset();
 }
 
 // Debris still flying leaves with the run's screen, not over the next one.

@@ -1,6 +1,7 @@
 #pragma once
 // The playing screen: starts or resumes a run each time it is shown, shows floor, best score
 // and coins, pauses play under any floating dialog, and runs the loss of a run.
+#include "core/data_user.h"
 #include "engine/text.h"
 #include "engine/tween_animation.h"
 #include "ui/ui_dialog.h"
@@ -25,8 +26,10 @@ class UIGame : public UIDialog {
     void SignInFloatSonDialog(UIFloatDialog* floatson) override;
     void SignOutFloatSonDialog(UIFloatDialog* floatson) override;
     void BackKeyRule() override;
-    /// Keeps the coin counter true whatever changed the coins (a continue, a gift, a pick-up).
-    void LateUpdate() override;
+    /// While shown, the coin counter follows every change of the coins (a continue, a gift, a
+    /// pick-up) through the player data's coin notice.
+    void OnEnable() override;
+    void OnDisable() override;
     void AfterClose() override;
 
     void startNewGame();
@@ -42,5 +45,6 @@ class UIGame : public UIDialog {
 
   private:
     engine::Task CheckPointBanner();
-    int mShownCoins = -1;
+    engine::Ref<DataUser> mCoinsUser;
+    int mCoinsListener = 0;
 };

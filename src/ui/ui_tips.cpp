@@ -95,7 +95,7 @@ void UITipVideoAddHints::WatchVideo() {
     AdSdk* ads = AdSdk::Instance();
     UIControl* root = UIControl::gUIControl.Get();
     if (!ads || !root) return;
-    if (ads->canWatchVideo()) {
+    if (UITipVideoOpen::IsOffered()) {
         if (auto* tip = UIDialog::Create<UITipVideoOpen>(root->canvas.Get(), "UITipVideoOpen"))
             tip->Show(true);
         ads->ShowRewardedVideo();
@@ -108,8 +108,21 @@ void UITipVideoAddHints::WatchVideo() {
     }
 }
 
+bool UITipVideoOpen::IsOffered() {
+    AdSdk* ads = AdSdk::Instance();
+    return ads && ads->canWatchVideo() && ads->IsVideoReady();
+}
+
 void UITipVideoOpen::Awake() {
     if (AdSdk* ads = AdSdk::Instance()) mVideosAtOpen = ads->PopVideoTimes;
+}
+
+void UITipVideoOpen::Update() {
+    UIFloatDialog::Update();
+    if (mWithdrawn || !IsShow() || IsOffered()) return;
+    mWithdrawn = true;
+    engine::Log::Info("UITipVideoOpen: no video to offer any more");
+    Close(true);
 }
 
 void UITipVideoOpen::OKBtn() {

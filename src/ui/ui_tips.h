@@ -55,13 +55,22 @@ class UITipVideoAddHints : public UIFloatDialog {
     void WatchVideo();
 };
 
-/// "Video ready": its OK button plays the rewarded video, unless one has started since the tip
-/// was made (the hint offer starts its own, and a menu-switch video may come with the tip).
+/// "Video ready": offered only while a rewarded video is loaded and may be watched, and it
+/// withdraws itself once that is no longer so (the video was played, or went). Its OK button
+/// plays the video, unless one has started since the tip was made (the hint offer starts its
+/// own, and a menu-switch video may come with the tip).
 class UITipVideoOpen : public UIFloatDialog {
   public:
     int mVideosAtOpen = 0;
 
+    /// Whether the tip may be offered now: a video may be watched and one is loaded.
+    static bool IsOffered();
+
     void Awake() override;
+    void Update() override;
     void OKBtn();
+
+  private:
+    bool mWithdrawn = false;
 };
 class UITipVideoUnavailable : public UIFloatDialog {};

@@ -1,5 +1,5 @@
-// The "Video ready" tip: its OK plays the rewarded video, but never a second one when the offer
-// that opened it already started a video.
+// The "Video ready" tip: offered only while a rewarded video is loaded, its OK plays it, but
+// never a second one when the offer that opened it already started a video.
 #include "ads/ad_sdk.h"
 #include "app/input_script.h"
 #include "engine/button.h"
@@ -11,8 +11,9 @@ namespace {
 
 struct VideoAd : AdBase {
     int shows = 0;
+    bool loaded = true;
     std::string ToString() override { return "vg5"; }
-    bool IsVideoLoaded() override { return true; }
+    bool IsVideoLoaded() override { return loaded; }
     void ShowVideo(Callback<>) override { ++shows; }
 };
 
@@ -54,6 +55,44 @@ TEST_F(VideoTipTest, OkPlaysTheVideoUnlessTheOfferAlreadyDid) {
     Press("UITipVideoOpen/BtnOK");
     EXPECT_EQ(ad->shows, 2);
     EXPECT_EQ(app::FindActiveByName("UITipVideoOpen"), nullptr);
+}
+
+// The offer says a video is ready only when one is: loaded, and allowed by the cap.
+TEST_F(VideoTipTest, TheOfferIsTheReadyTipOnlyWhileAVideoIsLoaded) {
+    struct Case {
+        const char* what;
+        bool loaded;
+        int played;  // videos started this run, against the cap of 10
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"loaded", true, 0, "UITipVideoOpen"},
+        {"none loaded yet", false, 0, "UITipVideoUnavailable"},
+        {"loaded, but the cap is reached", true, 11, "UITipVideoUnavailable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ad->loaded = c.loaded;
+        AdSdk::Instance()->PopVideoTimes = c.played;
+        Root().OfferVideo();
+        Seconds(1);
+        EXPECT_NE(app::FindActiveByName(c.tip), nullptr);
+        EXPECT_EQ(app::FindActiveByName("UITipVideoOpen") != nullptr,
+                  std::string(c.tip) == "UITipVideoOpen");
+        Press(std::string(c.tip) + "/BtnClose");
+    }
+}
+
+// A ready tip whose video goes (played from elsewhere, or no longer loaded) withdraws itself
+// rather than go on saying "Video ready".
+TEST_F(VideoTipTest, TheReadyTipWithdrawsWhenItsVideoGoes) {
+    Root().OfferVideo();
+    Seconds(1);
+    ASSERT_NE(app::FindActiveByName("UITipVideoOpen"), nullptr);
+    ad->loaded = false;
+    Seconds(1);
+    EXPECT_EQ(app::FindActiveByName("UITipVideoOpen"), nullptr);
+    EXPECT_EQ(ad->shows, 0);
 }
 
 }  // namespace

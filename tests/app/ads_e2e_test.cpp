@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <mutex>
+#include <sstream>
 
 #include "support/loopback_server.h"
+#include "support/promo_server_process.h"
 #include "support/run_volley.h"
 
 namespace {
@@ -88,6 +92,62 @@ TEST(AppAds, BannerInterstitialAndAPaidVideoOnTheTestNetworks) {
     EXPECT_EQ(Count(analytics, R"("method":"onPause")"), 1) << analytics;
     EXPECT_EQ(Count(analytics, R"("method":"onResume")"), 2) << analytics;
     EXPECT_LT(analytics.find(R"("method":"onPause")"), analytics.rfind(R"("method":"onResume")"));
+}
+
+// What each test network filled, load by load, as the log tells it.
+std::map<std::string, std::string> FillsByNetwork(const std::string& log) {
+    std::map<std::string, std::string> fills;
+    const std::string mark = "Test ad network ";
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const size_t end = log.find('\n', at);
+        const std::string line = log.substr(at + mark.size(), end - at - mark.size());
+        const size_t colon = line.find(": load ");
+        if (colon == std::string::npos) continue;
+        fills[line.substr(0, colon)] += line.find("not filled") != std::string::npos ? '0' : '1';
+    }
+    return fills;
+}
+
+// Fills below 1 replay with the seed: each network's loads fill the same way in every run with
+// it, however the real time of the filter check and the downloads shifts when they come.
+TEST(AppAds, ASeededRunReplaysTheTestNetworksFills) {
+    promo_test::PromoServerProcess server(
+        {"--root", std::string(VOLLEY_ASSET_DIR) + "/promo", "--port", "0"});
+    ASSERT_GT(server.port, 0) << server.Output();
+    std::string params = [] {
+        std::ifstream in(std::string(VOLLEY_ASSET_DIR) + "/demo/online_params.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }();
+    const std::string demo = "127.0.0.1:8787", here = "127.0.0.1:" + std::to_string(server.port);
+    for (auto at = params.find(demo); at != std::string::npos; at = params.find(demo, at))
+        params.replace(at, demo.size(), here);
+    auto run = [&](const char* seed) {
+        TempDir dir;
+        std::filesystem::create_directories(dir.File("device"));
+        dir.Write("params.json", params);
+        dir.Write("device/adnetworks.json",
+                  R"({"admob":{"fill":0.5},"fb":{"fill":0.5},"ironsrc":{"fill":0.5},)"
+                  R"("u3d":{"fill":0.5},"vungle":{"fill":0.5,"load_seconds":2}})");
+        dir.Write("script.txt", "0.5 wait GiftIcon/Icon 20\n");  // the ads have started
+        RunResult r = RunVolley({"--headless", "--autoplay", "--seed", seed, "--data-dir", dir.path,
+                                 "--frames", std::to_string(5 * 60 * 60), "--online-params",
+                                 dir.File("params.json"), "--script", dir.File("script.txt")});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        return FillsByNetwork(dir.Read("volley.log"));
+    };
+    const auto first = run("21"), again = run("21"), other = run("22");
+    for (const char* network : {"admob", "fb", "ironsrc", "u3d", "vungle"}) {
+        SCOPED_TRACE(network);
+        const std::string a = first.count(network) ? first.at(network) : "";
+        const std::string b = again.count(network) ? again.at(network) : "";
+        EXPECT_FALSE(a.empty());
+        // The runs end at a frame, not at a load: one may have seen a load more.
+        const size_t common = std::min(a.size(), b.size());
+        EXPECT_EQ(a.substr(0, common), b.substr(0, common));
+    }
+    EXPECT_NE(first, other) << "another seed, other fills";
 }
 
 }  // namespace

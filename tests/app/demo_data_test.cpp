@@ -69,6 +69,35 @@ TEST(DemoData, EveryDemoParameterParsesWhole) {
     EXPECT_EQ(Value(filter, "check"), base + "/check");
 }
 
+// The demo paces its ads as a shipped game would, still shows each kind early, and the README
+// says the same numbers the file holds.
+TEST(DemoData, ThePacingIsAShippedGamesAndTheReadmeSaysIt) {
+    engine::Json params = ReadJson(kAssets / "demo" / "online_params.json");
+    OptionList pacing = AdConfig::ParserParams(params["full_opts_extra"]);
+    struct Case {
+        const char* key;
+        int lowest, highest;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"times", 2, 3, "an interstitial every few games, the first soon"},
+        {"video_menu", 5, 30, "no video forced between screens often"},
+        {"video_cap", 1, 10, "a handful of videos a launch"},
+        {"delay", 0, 3, "an interstitial comes right after the game it follows"},
+    };
+    const auto readme = engine::files::ReadFile((kAssets.parent_path() / "README.md").string());
+    ASSERT_TRUE(readme);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string value = Value(pacing, c.key);
+        ASSERT_FALSE(value.empty());
+        EXPECT_GE(std::stoi(value), c.lowest) << c.why;
+        EXPECT_LE(std::stoi(value), c.highest) << c.why;
+        const std::string row = "| `" + std::string(c.key) + "` | " + value + " |";
+        EXPECT_NE(readme->find(row), std::string::npos) << "the README's table says " << row;
+    }
+}
+
 TEST(DemoData, TheSampleCatalogueNamesOnlyFilesItHasAndUsesEveryIconForm) {
     const fs::path promo = kAssets / "promo";
     engine::Json catalogue = ReadJson(promo / "conf" / "index.json");

@@ -21,6 +21,7 @@
 #include "engine/time.h"
 #include "platform/ad_networks/admob_sdk.h"
 #include "platform/ad_networks/test_ad_settings.h"
+#include "platform/browser_page.h"
 #include "platform/device_overlay.h"
 #include "platform/link_opener.h"
 #include "support/engine_fixture.h"
@@ -141,13 +142,13 @@ TEST(TestAdSettingsTest, AFileThatIsWrongAsAWholeIsOneWarningForAllFiveNetworks)
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
-TEST(TestAdSettingsTest, AChanceIsDrawnFromTheSharedGeneratorAndReplaysWithItsSeed) {
+TEST(TestAdSettingsTest, AChanceIsDrawnFromTheGivenStreamAndReplaysWithItsSeed) {
     TestAdSettings s;
     s.fill = 0.3;
     auto draw = [&] {
-        engine::Random::Seed(5);
+        std::mt19937_64 stream(5);
         std::vector<bool> fills;
-        for (int i = 0; i < 2000; ++i) fills.push_back(s.DrawFill());
+        for (int i = 0; i < 2000; ++i) fills.push_back(s.DrawFill(stream));
         return fills;
     };
     std::vector<bool> first = draw();
@@ -155,6 +156,47 @@ TEST(TestAdSettingsTest, AChanceIsDrawnFromTheSharedGeneratorAndReplaysWithItsSe
     int filled = int(std::count(first.begin(), first.end(), true));
     EXPECT_GT(filled, 520);
     EXPECT_LT(filled, 680);
+}
+
+// A seeded run replays its fills whatever else happens between the loads and whenever they
+// happen: each network draws from its own stream, and the game's own stream is not touched.
+TEST_F(TestAdNetworksTest, EachNetworkReplaysItsFillsFromTheRunSeedAndLeavesTheGameStreamAlone) {
+    Settings(R"({"admob":{"fill":0.5},"vungle":{"fill":0.5,"load_seconds":0.5}})");
+    struct Run {
+        uint64_t seed;
+        bool busy;  // other loads and the game's own draws in between, at other moments
+        std::vector<bool> admob;
+        float gameDraw = 0;
+    };
+    auto play = [&](Run& run) {
+        ResetTestAdNetworks();
+        TestAdNetwork::SeedFills(run.seed);
+        engine::Random::Seed(99);
+        for (int i = 0; i < 40; ++i) {
+            TestAdNetwork::Get("admob").Load(
+                [&](bool filled, const std::string&) { run.admob.push_back(filled); });
+            if (run.busy) {
+                TestAdNetwork::Get("vungle").Load({});
+                engine::Random::Value();
+                Frames(i % 7);
+            }
+            Frames(61);
+        }
+        run.gameDraw = engine::Random::Value();
+    };
+    Run quiet{3, false}, busy{3, true}, other{4, false};
+    play(quiet);
+    play(busy);
+    play(other);
+    ASSERT_EQ(quiet.admob.size(), 40u);
+    EXPECT_EQ(busy.admob, quiet.admob);
+    EXPECT_NE(other.admob, quiet.admob) << "another seed, other fills";
+    int filled = int(std::count(quiet.admob.begin(), quiet.admob.end(), true));
+    EXPECT_GT(filled, 8);
+    EXPECT_LT(filled, 32);
+    engine::Random::Seed(99);
+    EXPECT_EQ(quiet.gameDraw, engine::Random::Value()) << "40 fills drew nothing from the game";
+    EXPECT_EQ(TestAdNetwork::Get("admob").LoadsEnded(), 40);
 }
 
 TEST_F(TestAdNetworksTest, LoadsTakeLoadSecondsOfGameTimeAndReportTheFailMessage) {
@@ -297,6 +339,27 @@ TEST_F(TestAdNetworksTest, BannerStripSitsAtTheBottomAndRecordsAClick) {
     EXPECT_EQ(Find("TestAdBanner"), nullptr);
     view.Show();
     EXPECT_NE(Find("TestAdBanner"), nullptr);
+}
+
+// As on a phone, a click visits the advertiser in the device's browser, over the ad; nothing
+// opens on the desktop, even where the desktop's browser would be allowed.
+TEST_F(TestAdNetworksTest, AClickShowsTheDevicesBrowserOverTheAdAndBackReturnsToIt) {
+    std::vector<std::string> opened;
+    ConfigureLinkOpener(
+        {dataDir + "/device", true, true, [&](const std::string& url) { opened.push_back(url); }});
+    int clicked = 0;
+    TestAdShowHandlers h;
+    h.clicked = [&] { ++clicked; };
+    TestAdNetwork::Get("fb").Show(TestAdFormat::Interstitial, h);
+    Tap("TestAdInterstitial/AdBody");
+    EXPECT_EQ(clicked, 1);
+    ASSERT_NE(BrowserPage::Current(), nullptr);
+    EXPECT_EQ(BrowserPage::Current()->Url(), "https://example.com/test-ad/fb/interstitial");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/test-ad/fb/interstitial"});
+    engine::Input::QueueKey(engine::Key::Back);  // the browser's, not the ad's
+    Frames(3);
+    EXPECT_EQ(BrowserPage::Current(), nullptr);
+    EXPECT_NE(Find("TestAdInterstitial"), nullptr) << "back from the advertiser, the ad is there";
 }
 
 TEST_F(TestAdNetworksTest, ADestroyedAdObjectHearsNothingMore) {

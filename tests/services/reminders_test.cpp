@@ -99,6 +99,7 @@ TEST_F(RemindersTest, ALaunchSchedulesTheConfiguredDelaysOnceTheConfigurationArr
     struct Case {
         const char* params;
         std::vector<int> seconds;
+        int warnings = 0;  // "timespan ... ignored", once per launch however many read it
     };
     for (const Case& c : std::vector<Case>{
              {nullptr, {}},  // no online parameters: no configuration, no reminders
@@ -107,6 +108,9 @@ TEST_F(RemindersTest, ALaunchSchedulesTheConfiguredDelaysOnceTheConfigurationArr
               {43200, 172800}},
              {R"({"ad_provider":"admob=1","notification":"timespan=12,48;exe=1"})",
               {86400, 259200, 432000}},
+             {R"({"ad_provider":"admob=1","notification":"exe=1;timespan="})",
+              {86400, 259200, 432000},
+              1},
          }) {
         SCOPED_TRACE(c.params ? c.params : "no parameters");
         engine::Engine::Shutdown();
@@ -122,6 +126,7 @@ TEST_F(RemindersTest, ALaunchSchedulesTheConfiguredDelaysOnceTheConfigurationArr
         EXPECT_EQ(seconds, c.seconds);
         EXPECT_EQ(log.Count("SetNotifications timespan count:"), c.params ? 1 : 0)
             << "once per launch";
+        EXPECT_EQ(log.Count("timespan '' ignored"), c.warnings);
     }
 }
 

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 
 #include "core/data_setting.h"
 #include "core/data_statistics.h"
@@ -13,8 +14,11 @@
 #include "services/rate_controller.h"
 #include "support/main_scene_fixture.h"
 #include "ui/ui_dialogs.h"
+#include "ui/ui_more.h"
 
 namespace {
+
+using engine::GameObject;
 
 struct ScreensTest : MainSceneTest {
     void SetUp() override {
@@ -127,6 +131,47 @@ TEST_F(ScreensTest, GiftsThatArriveWhileAGiftIsShownStillAddTheirCoins) {
     for (auto& child : Root().canvas->Children())
         dialogs += child->GetComponent<UITipGetGift>() != nullptr;
     EXPECT_EQ(dialogs, 1);
+}
+
+// Home and the more-games board show the coins, and every reward moves both counters in the
+// same call that grants it: nothing waits for a frame to look again.
+TEST_F(ScreensTest, HomeAndMoreCountTheCoinsAsEachRewardLands) {
+    auto count = [](UIDialog* screen, const char* path) -> std::string {
+        GameObject* o = screen ? screen->gameObject()->Find(path) : nullptr;
+        return o ? o->GetComponent<engine::Text>()->text : "<none>";
+    };
+    auto home = [&] { return count(Root().uiHome.Get(), "Content/Coins/Count"); };
+    auto more = [&] { return count(Root().uiMore.Get(), "Header/Coins/Count"); };
+    DataUser::Instance()->AddCoins(7);
+    EXPECT_EQ(home(), "7");
+    Root().ShowMore();
+    Seconds(0.5);
+    ASSERT_TRUE(Root().uiMore);
+    EXPECT_EQ(more(), "7");
+    struct Case {
+        const char* reward;
+        std::function<void()> land;
+        int coins;
+    };
+    const std::vector<Case> cases = {
+        {"a video watched to the end", [] { engine::EventBus::Get().Broadcast("GET_GIFTS", 5); },
+         12},
+        {"an install reward collected", [this] { Root().ShowGetGift(40); }, 52},
+        {"a rating",
+         [this] {
+             Root().ShowRate();
+             Root().uiRate->StarMark(3);
+         },
+         57},
+        {"a continue paid", [] { DataUser::Instance()->ReduceCoins(30); }, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reward);
+        c.land();
+        EXPECT_EQ(home(), std::to_string(c.coins));
+        EXPECT_EQ(more(), std::to_string(c.coins));
+        Seconds(0.5);
+    }
 }
 
 TEST_F(ScreensTest, GivingUpWhileBallsSlideHomeLeavesThePoolWholeAndStartsNoFloor) {

@@ -21,6 +21,7 @@ struct NetworksState {
     std::map<std::string, std::unique_ptr<TestAdNetwork>> networks;
     engine::Ref<TestAdTimers> timers;
     uint64_t generation = 0;  // bumped by ResetAll, so delays from before it do nothing
+    uint64_t runSeed = 0;
 };
 
 NetworksState& S() {
@@ -37,6 +38,20 @@ TestAdTimers* Timers() {
     return s.timers.Get();
 }
 
+// SplitMix64's finaliser: nearby seeds and keys give unrelated streams.
+uint64_t Mix(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+uint64_t StreamSeed(uint64_t runSeed, const std::string& key) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+    return Mix(runSeed ^ Mix(h));
+}
+
 engine::Task Delay(double seconds, uint64_t generation, std::function<void()> fn) {
     co_await engine::WaitForSeconds(seconds);
     if (generation == S().generation && fn) fn();
@@ -44,10 +59,19 @@ engine::Task Delay(double seconds, uint64_t generation, std::function<void()> fn
 
 }  // namespace
 
+TestAdNetwork::TestAdNetwork(std::string key, uint64_t runSeed)
+    : mKey(std::move(key)), mFills(StreamSeed(runSeed, mKey)) {}
+
 TestAdNetwork& TestAdNetwork::Get(const std::string& key) {
     auto& slot = S().networks[key];
-    if (!slot) slot.reset(new TestAdNetwork(key));
+    if (!slot) slot.reset(new TestAdNetwork(key, S().runSeed));
     return *slot;
+}
+
+void TestAdNetwork::SeedFills(uint64_t runSeed) {
+    NetworksState& s = S();
+    s.runSeed = runSeed;
+    for (auto& [key, network] : s.networks) network->mFills.seed(StreamSeed(runSeed, key));
 }
 
 void TestAdNetwork::ResetAll() {
@@ -77,9 +101,20 @@ void TestAdNetwork::Load(std::function<void(bool, const std::string&)> done) {
     std::string error = settings.failMessage;
     // The fill is drawn when the load ends, as a network answers only then.
     After(settings.loadSeconds, [this, done = std::move(done), error] {
-        bool filled = Settings().DrawFill();
+        bool filled = EndLoad();
         if (done) done(filled, filled ? std::string() : error);
     });
+}
+
+bool TestAdNetwork::EndLoad() {
+    const TestAdSettings& settings = Settings();
+    bool filled = settings.DrawFill(mFills);
+    ++mLoadsEnded;
+    // Only a drawn fill is news; a network told always or never to fill would say it every try.
+    if (settings.fill > 0 && settings.fill < 1)
+        engine::Log::Info("Test ad network " + mKey + ": load " + std::to_string(mLoadsEnded) +
+                          (filled ? " filled" : " not filled"));
+    return filled;
 }
 
 void TestAdNetwork::Show(TestAdFormat format, TestAdShowHandlers handlers) {

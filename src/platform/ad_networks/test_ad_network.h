@@ -5,6 +5,7 @@
 // (admob_sdk.h, fb_audience_sdk.h, iron_src_sdk.h, u3d_ads_sdk.h, vungle_sdk.h) is built on this.
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "engine/object.h"
@@ -28,6 +29,10 @@ class TestAdNetwork {
     static TestAdNetwork& Get(const std::string& key);
     /// Forgets every network's settings and drops whatever is pending (app end, tests).
     static void ResetAll();
+    /// The run's seed (the app's --seed), from which each network seeds a fill stream of its
+    /// own when it is first used: the nth load of a network fills or not the same way in every
+    /// run with that seed, whenever it happens, and the game's random stream is left alone.
+    static void SeedFills(uint64_t runSeed);
 
     const std::string& Key() const { return mKey; }
     /// Reads adnetworks.json: what "initialising the network" means on the desktop.
@@ -40,7 +45,13 @@ class TestAdNetwork {
     /// engine shuts down.
     void After(double seconds, std::function<void()> fn);
     /// One load: after load_seconds, done(true, "") when it fills, else done(false, fail_message).
+    /// The fill is the next draw of this network's stream, taken when the load ends.
     void Load(std::function<void(bool filled, const std::string& error)> done);
+    /// Ends one load now: the next draw of this network's stream, logged when it was a chance.
+    /// For a network that works out its loads itself, at the game time each is due.
+    bool EndLoad();
+    /// Loads that have ended so far.
+    int LoadsEnded() const { return mLoadsEnded; }
     /// Shows a full-screen ad. A video whose setting is "fail", or any show while another test ad
     /// covers the screen, opens nothing and reports failed on the next frame; a video whose
     /// setting is "skip" opens and is skipped by its viewer at once.
@@ -49,10 +60,12 @@ class TestAdNetwork {
     TestAdPage* ShowBanner(std::function<void()> clicked);
 
   private:
-    explicit TestAdNetwork(std::string key) : mKey(std::move(key)) {}
+    TestAdNetwork(std::string key, uint64_t runSeed);
     std::string mKey;
     bool mInitialised = false;
     TestAdSettings mSettings;
+    std::mt19937_64 mFills;
+    int mLoadsEnded = 0;
 };
 
 }  // namespace platform::testads

@@ -6,7 +6,6 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
-#include "engine/random.h"
 
 namespace platform::testads {
 namespace {
@@ -51,10 +50,11 @@ std::optional<std::string> Apply(const Json& entry, TestAdSettings& out) {
 
 }  // namespace
 
-bool TestAdSettings::DrawFill() const {
+bool TestAdSettings::DrawFill(std::mt19937_64& stream) const {
     if (fill >= 1) return true;
     if (fill <= 0) return false;
-    return engine::Random::Value() < fill;
+    // The top 53 bits make a double in [0, 1) the same way on every standard library.
+    return static_cast<double>(stream() >> 11) * 0x1.0p-53 < fill;
 }
 
 TestAdSettings ParseTestAdSettings(const std::string* text, const std::string& key) {

@@ -7,6 +7,7 @@
 //   "video":        how a shown video ends: "complete" (default), "skip" or "fail"
 // No file: every load fills after 1 s and every video completes. A file that cannot be used
 // gives one warning and the defaults.
+#include <random>
 #include <string>
 
 namespace platform::testads {
@@ -19,9 +20,9 @@ struct TestAdSettings {
     std::string failMessage = "No fill";
     VideoOutcome video = VideoOutcome::Complete;
 
-    /// Whether one load fills; a chance strictly between 0 and 1 is drawn from the shared
-    /// random generator, so a seeded run replays the same fills.
-    bool DrawFill() const;
+    /// Whether one load fills; a chance strictly between 0 and 1 is drawn from stream, the
+    /// network's own, so ad fills never move the game's shared random generator.
+    bool DrawFill(std::mt19937_64& stream) const;
 };
 
 /// The settings of one network, read now from the device folder of the data folder.

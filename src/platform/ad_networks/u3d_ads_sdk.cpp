@@ -12,7 +12,9 @@ namespace {
 
 testads::TestAdNetwork& Network() { return testads::TestAdNetwork::Get("u3d"); }
 
-// A placement's load, worked out when someone asks: it ends at dueAt, and its fill is drawn then.
+// A placement's load, worked out when someone asks: it ends at dueAt, and its fill is drawn
+// for then. A load that does not fill is followed by the next at once, so when the loads end
+// depends on the game's clock alone, not on when someone happened to ask.
 struct Slot {
     double dueAt = 0;
     bool decided = false;
@@ -38,11 +40,15 @@ Slot& SlotOf(const std::string& placement) {
         it = s.slots.emplace(placement, Slot{s.startedAt + Network().Settings().loadSeconds}).first;
     Slot& slot = it->second;
     const double now = engine::Time::time;
-    if (!slot.decided && now + 1e-9 >= slot.dueAt) {
+    const double loadSeconds = Network().Settings().loadSeconds;
+    while (!slot.decided && now + 1e-9 >= slot.dueAt) {
         slot.decided = true;
-        slot.filled = Network().Settings().DrawFill();
+        slot.filled = Network().EndLoad();
+        if (slot.filled) break;
+        // Loads that take no time are tried once an ask, not without end.
+        slot = Slot{(loadSeconds > 0 ? slot.dueAt : now) + loadSeconds};
+        if (loadSeconds <= 0) break;
     }
-    if (slot.decided && !slot.filled) slot = Slot{now + Network().Settings().loadSeconds};
     return slot;
 }
 
