@@ -105,10 +105,10 @@ engine::Task AutoPlayer::Press(std::string name, bool* tapped) {
 
 engine::Task AutoPlayer::LeaveDevicePages() {
     engine::Ref<engine::GameObject> page;
-    double since = engine::Time::time;
+    double since = engine::Time::unscaledTime;
     while (engine::GameObject* top = TopDevicePage()) {
-        if (top != page.Get()) page = top, since = engine::Time::time;
-        const double waited = engine::Time::time - since;
+        if (top != page.Get()) page = top, since = engine::Time::unscaledTime;
+        const double waited = engine::Time::unscaledTime - since;
         co_await engine::EndOfFrame();
         if (top != TopDevicePage()) continue;
         engine::GameObject* out = nullptr;
@@ -149,10 +149,10 @@ engine::Task AutoPlayer::Shoot(engine::Vec2 from, engine::Vec2 to) {
     co_await engine::EndOfFrame();
     if (platform::DeviceOverlay::IsFullScreenOpen()) co_return;
     Input::QueueDown(from);
-    const double start = engine::Time::time;
+    const double start = engine::Time::unscaledTime;
     for (;;) {
         co_await engine::NextFrame();
-        double t = (engine::Time::time - start) / 0.12;
+        double t = (engine::Time::unscaledTime - start) / 0.12;
         if (t >= 1) break;
         Input::QueueMove(engine::Vec2::Lerp(from, to, static_cast<float>(t)));
     }

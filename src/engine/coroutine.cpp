@@ -20,6 +20,7 @@ struct Entry {
     std::coroutine_handle<> leaf;  // the innermost sequence, where the wait stands
     WaitKind kind = WaitKind::NextFrame;
     double resumeAt = 0;
+    bool frameClock = false;  // the owner runs in the background: seconds of the frame clock
     int64_t resumeFrame = 0;
     bool running = false;
     bool stopped = false;
@@ -94,7 +95,9 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> h) const {
     }
     e->leaf = h;
     e->kind = kind;
-    e->resumeAt = Time::time + seconds;
+    Component* owner = e->owner.Get();
+    e->frameClock = owner && owner->gameObject()->RunsInBackground();
+    e->resumeAt = (e->frameClock ? Time::unscaledTime : Time::time) + seconds;
     e->resumeFrame = Time::frameCount + 1;
 }
 
@@ -145,7 +148,7 @@ void StopInactiveOwners() {
     Compact();
 }
 
-void Resume(WaitKind phase) {
+void Resume(WaitKind phase, bool backgroundOnly) {
     State& s = S();
     for (auto& e : s.entries) e->walked = false;
     // Walk by index over a snapshot of the count: sequences started during the walk wait
@@ -159,13 +162,15 @@ void Resume(WaitKind phase) {
             e.stopped = true;
             continue;
         }
+        if (backgroundOnly && !owner->gameObject()->RunsInBackground()) continue;
         bool due = false;
         switch (e.kind) {
             case WaitKind::NextFrame:
                 due = phase == WaitKind::NextFrame && Time::frameCount >= e.resumeFrame;
                 break;
             case WaitKind::Seconds:
-                due = phase == WaitKind::NextFrame && Time::time >= e.resumeAt - 1e-9;
+                due = phase == WaitKind::NextFrame &&
+                      (e.frameClock ? Time::unscaledTime : Time::time) >= e.resumeAt - 1e-9;
                 break;
             case WaitKind::EndOfFrame:
                 due = phase == WaitKind::EndOfFrame;

@@ -83,8 +83,10 @@ void Stop(CoroutineId id);
 void StopOwner(const Component* owner);
 /// Stops the sequences whose owner's object is no longer active in the hierarchy.
 void StopInactiveOwners();
-/// Resumes the sequences waiting for this point of the frame.
-void Resume(WaitKind phase);
+/// Resumes the sequences waiting for this point of the frame; backgroundOnly: only those whose
+/// owner runs in the background (the app is paused). Such owners wait seconds of the frame
+/// clock, which goes on in the background, instead of the game clock.
+void Resume(WaitKind phase, bool backgroundOnly = false);
 /// Parks the sequence being run at h until Wake(id); returns its id (0 outside a sequence).
 CoroutineId Park(std::coroutine_handle<> h);
 /// Resumes a parked sequence now, inside the caller, if it and its owner are still alive.

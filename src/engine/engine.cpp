@@ -44,15 +44,17 @@ void ForEachActive(Fn&& fn, uint8_t hook = 0, bool backgroundOnly = false) {
 
 // In the background the run stands still: no physics, sequences, tweens or game updates, and
 // the game clock waits. The host's own objects (another app's page, the hand driving a script)
-// go on, as does the network; the pointer reaches only them.
+// go on, their sequences on the frame clock, as does the network; the pointer reaches only them.
 void BackgroundFrame() {
     World::RunStarts();
     ForEachActive([](Component& c) { c.Update(); }, Component::kSkipUpdate, true);
     if (EventSystem* events = EventSystem::Current();
         events && !events->gameObject()->RunsInBackground())
         events->Update();
+    Scheduler::Resume(WaitKind::NextFrame, true);
     ForEachActive([](Component& c) { c.LateUpdate(); }, Component::kSkipLateUpdate, true);
     if (S().draw) S().draw();
+    Scheduler::Resume(WaitKind::EndOfFrame, true);
     World::Sweep();
 }
 

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+void OtherAppPage::Awake() { gameObject()->SetRunInBackground(true); }
+
 void OtherAppPage::Back() {
     if (!mClosing) OnBack();
     mClosing = true;

@@ -13,6 +13,8 @@ class OtherAppPage : public engine::Component {
     void Back();
     bool Closing() const { return mClosing; }
 
+    /// Another app goes on while the game waits in the background under it.
+    void Awake() override;
     void Update() override;
 
   protected:

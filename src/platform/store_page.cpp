@@ -94,8 +94,6 @@ StorePage* StorePage::Open(const std::string& packageId, const std::string& refe
     GameObject* root = DeviceOverlay::OpenPage(kPageName, PageKind::FullScreen, 0, [] {
         if (StorePage* p = Current()) p->Back();
     });
-    // The store is another app: it goes on while the game waits in the background.
-    root->SetRunInBackground(true);
     StorePage* page = root->AddComponent<StorePage>();
     // One store app: a second link replaces the page, and the game stays paused under it.
     page->TakeOver(open);

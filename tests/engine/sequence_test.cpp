@@ -108,3 +108,49 @@ TEST_F(SequenceTest, StartingOnAnInactiveObjectDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counter : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+Task Ticks(int* ticks) {
+    for (;;) {
+        co_await WaitForSeconds(0.5);
+        ++*ticks;
+    }
+}
+
+// In the background the game stands still; the host's objects and their sequences go on, on the
+// frame clock.
+TEST_F(SequenceTest, InTheBackgroundOnlyTheHostsObjectsAndTheirSequencesRun) {
+    GameObject* game = GameObject::Create("Game");
+    GameObject* host = GameObject::Create("Host");
+    host->SetRunInBackground(true);
+    Counter* gameCounter = game->AddComponent<Counter>();
+    Counter* hostCounter = GameObject::Create("Page", host)->AddComponent<Counter>();
+    int gameTicks = 0, hostTicks = 0;
+    gameCounter->StartCoroutine(Ticks(&gameTicks));
+    hostCounter->StartCoroutine(Ticks(&hostTicks));
+    Frames(31);
+    EXPECT_EQ(gameTicks, 1);
+    EXPECT_EQ(hostTicks, 1);
+
+    Engine::SetAppPaused(true);
+    const double clock = Time::time;
+    const int gameUpdates = gameCounter->updates, hostUpdates = hostCounter->updates;
+    Frames(60);
+    EXPECT_EQ(Time::time, clock);
+    EXPECT_EQ(gameCounter->updates, gameUpdates);
+    EXPECT_EQ(gameTicks, 1);
+    EXPECT_EQ(hostCounter->updates, hostUpdates + 60);
+    EXPECT_EQ(hostTicks, 3);
+
+    Engine::SetAppPaused(false);
+    Frames(30);
+    EXPECT_EQ(gameTicks, 2) << "the game's wait carries on where it stood";
+}
+
+}  // namespace
