@@ -108,6 +108,7 @@ void Engine::SetAppPaused(bool paused) {
     if (S().paused == paused) return;
     S().paused = paused;
     Audio::SetPaused(paused);
+    EventSystem::SetHostOnly(paused);
     ForEachActive([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
@@ -125,6 +126,7 @@ void Engine::Shutdown() {
     Time::Reset();
     S().fixedAccumulator = 0;
     S().paused = false;
+    EventSystem::SetHostOnly(false);
     S().quit = false;
 }
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/draw_order.h"
-#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
@@ -15,6 +14,7 @@ namespace engine {
 namespace {
 
 Ref<EventSystem> gCurrent;
+bool gHostOnly = false;
 
 // Marked objects are no longer drawn, so they take no more events either.
 bool Doomed(const GameObject* o) {
@@ -99,7 +99,7 @@ EventSystem* EventSystem::Current() {
 GameObject* EventSystem::Raycast(Vec2 canvasPoint) {
     GameObject* top = nullptr;
     // In the background only the host's own objects are there to be touched.
-    const bool background = Engine::AppPaused();
+    const bool background = gHostOnly;
     auto enter = [&](GameObject& o) {
         if (HitsAny(o, canvasPoint) && (!background || o.RunsInBackground())) top = &o;
         return true;
@@ -112,6 +112,8 @@ GameObject* EventSystem::Raycast(Vec2 canvasPoint) {
         VisitInDrawOrder(enter, leave);
     return top;
 }
+
+void EventSystem::SetHostOnly(bool hostOnly) { gHostOnly = hostOnly; }
 
 void EventSystem::OnEnable() { gCurrent = this; }
 

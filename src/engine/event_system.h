@@ -66,6 +66,10 @@ class EventSystem : public Component {
     /// zero are never hit.
     static GameObject* Raycast(Vec2 canvasPoint);
 
+    /// While the app is in the background only objects that run there are hit; the frame loop
+    /// says when.
+    static void SetHostOnly(bool hostOnly);
+
     float dragThreshold = 10;  // canvas units before a press becomes a drag
 
     void OnEnable() override;
