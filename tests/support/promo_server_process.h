@@ -28,9 +28,8 @@ struct Answer {
     std::string head;
 };
 
-// One request, sent byte for byte as given (no client library tidies the path).
-inline Answer RawGet(int port, const std::string& target, int timeoutMs = 5000) {
-    Answer a;
+/// A TCP connection to the loopback port, or -1.
+inline int ConnectLoopback(int port) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -38,8 +37,16 @@ inline Answer RawGet(int port, const std::string& target, int timeoutMs = 5000) 
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         close(fd);
-        return a;
+        return -1;
     }
+    return fd;
+}
+
+// One request, sent byte for byte as given (no client library tidies the path).
+inline Answer RawGet(int port, const std::string& target, int timeoutMs = 5000) {
+    Answer a;
+    int fd = ConnectLoopback(port);
+    if (fd < 0) return a;
     const std::string request =
         "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     (void)!send(fd, request.data(), request.size(), MSG_NOSIGNAL);

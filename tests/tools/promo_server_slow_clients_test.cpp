@@ -23,18 +23,7 @@ using Seconds = std::chrono::duration<double>;
 constexpr double kHeaderDeadline = 3;  // given to the server below
 constexpr double kIdleTimeout = 1;     // the server's own
 
-int Connect(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
+int Connect(int port) { return promo_test::ConnectLoopback(port); }
 
 bool SendAll(int fd, const std::string& text) {
     return send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
