@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or build-sanitize/ with --sanitize): every target, or only
+# Configures and builds with a preset of CMakePresets.json: release into build/, or sanitize into
+# build-sanitize/ with --sanitize; the benchmarks only with --benchmarks. Every target, or only
 # the targets named.
-#   scripts/build.sh [--sanitize] [TARGET...]
+#   scripts/build.sh [--sanitize] [--benchmarks] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "${1:-}" = "--sanitize" ]; then
-  dir=build-sanitize
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DVOLLEY_SANITIZE=ON)
-  shift
-fi
+preset=release
+benchmarks=OFF
 targets=()
-for t in "$@"; do targets+=(--target "$t"); done
-cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+for a in "$@"; do
+  case "$a" in
+    --sanitize) preset=sanitize ;;
+    --benchmarks) benchmarks=ON ;;
+    *) targets+=(--target "$a") ;;
+  esac
+done
+cmake --preset "$preset" -DVOLLEY_BENCHMARKS="$benchmarks" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"

@@ -10,10 +10,10 @@ seconds=${1:-60}
 shift || true
 scripts/install-deps.sh
 
+# The fuzz preset: clang, ASan and UBSan, into build-fuzz/, building fuzz_all.
 out=build-fuzz
-cmake -S . -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLLEY_FUZZ=ON \
-  >/dev/null
-cmake --build "$out" -j "$(nproc)" --target fuzz_all
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

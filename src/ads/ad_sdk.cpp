@@ -336,7 +336,7 @@ void AdSdk::ShowQuit() {
 }
 
 void AdSdk::ShowRate() {
-    platform::OpenURL("market://details?id=" + platform::GetAppInfo().packageName);
+    platform::OpenURL(platform::StoreLinkFor(platform::GetAppInfo().packageName));
 }
 
 void AdSdk::SentToBack() {

@@ -30,7 +30,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
-#include "platform/ad_networks/test_ad_network.h"
+#include "platform/ad_networks/emulated_ad_network.h"
 #include "platform/android_host.h"
 #include "platform/app_info.h"
 #include "platform/device.h"
@@ -178,7 +178,7 @@ std::optional<int> StartUp(Session& s, std::vector<ScriptCommand>& script) {
 
     const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
     engine::Random::Seed(seed);
-    platform::testads::TestAdNetwork::SeedFills(seed);
+    platform::emulated::EmulatedAdNetwork::SeedFills(seed);
     engine::InstallHttp(engine::CreateHttpClient());
 
     s.display = o.headless ? engine::Display::CreateHeadless(kReferenceWidth, kReferenceHeight)

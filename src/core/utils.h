@@ -29,6 +29,8 @@ class Utils {
     static int ParserInt(const std::optional<std::string>& text, int defVal);
     /// Pieces between commas, empty pieces kept; nullopt for missing or empty text.
     static std::optional<std::vector<std::string>> SplitStr(const std::optional<std::string>& str);
+    /// "True" or "False", as the log lines write a flag.
+    static const char* TrueFalse(bool on) { return on ? "True" : "False"; }
     /// 32 lower-case hex digits of the MD5 of the text's bytes.
     static std::string Md5Sum(std::string_view strToEncrypt);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Audio: decoded clips, sources that play looping music and one-shot clips that mix, and the
 // backend behind them. The mixer backend plays through the sound device; the silent backend
-// (headless, no device, tests) plays nothing and records every play.
+// (headless, no device, tests) plays nothing and records every play. Each has a file of its own
+// (audio_sdl.cpp, audio_silent.cpp) behind audio_backend.h.
 #include <memory>
 #include <ostream>
 #include <string>

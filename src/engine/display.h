@@ -1,6 +1,7 @@
 #pragma once
 // Where frames go: a desktop window that also feeds input, or a headless surface drawn only when
 // a picture is asked for. The runners own one and call PollEvents and DrawFrame each frame.
+// Each backend has a file of its own: display_sdl.cpp and display_headless.cpp.
 #include <memory>
 #include <string>
 

@@ -191,6 +191,8 @@ std::optional<std::string> PrefStore::GetString(std::string_view key) const {
 
 bool PrefStore::HasKey(std::string_view key) const { return GetString(key).has_value(); }
 
+int PrefStore::Changes() const { return sqlite3_total_changes(mDb); }
+
 bool PrefStore::DeleteKey(std::string_view key) {
     bool ok;
     {

@@ -36,6 +36,8 @@ class PrefStore {
     /// Every pair, sorted by key (byte order).
     std::vector<std::pair<std::string, std::string>> All() const;
     const std::string& Path() const { return mPath; }
+    /// Values stored or deleted since the store opened: how tests count saves without a clock.
+    int Changes() const;
 
     /// Groups the saves and deletes that follow into one transaction, made durable by the
     /// matching CommitBatch (or when the store closes): start-up writes many records with one

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures: textures (a CPU surface that is the source of truth, uploaded lazily to each
 // renderer that draws it), sprites cut from them, a small canvas for drawing pictures in code,
-// and a cache of textures by name.
+// and a cache of textures by name. The uploads to SDL renderers live in texture_sdl.cpp.
 //
 // Texel coordinates follow the canvas: origin at the bottom-left texel, y up.
 #include <cstdint>

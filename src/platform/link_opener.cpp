@@ -137,6 +137,10 @@ void Record(const std::string& url) {
 
 void ConfigureLinkOpener(LinkOpenerSettings settings) { gSettings = std::move(settings); }
 
+std::string StoreLinkFor(const std::string& packageId) {
+    return "market://details?id=" + packageId;
+}
+
 std::string StorePackageOf(const std::string& url) {
     const std::string scheme = SchemeOf(url);
     if (scheme != "market" && scheme != "http" && scheme != "https") return {};

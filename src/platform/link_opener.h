@@ -25,5 +25,7 @@ bool OpenURL(const std::string& url);
 /// of an http or https link that carries one; empty when url is no store link or the id is not
 /// a package name (letters, digits and "_" in two or more "."-separated parts).
 std::string StorePackageOf(const std::string& url);
+/// The store's page of a package, as a market link.
+std::string StoreLinkFor(const std::string& packageId);
 
 }  // namespace platform

@@ -99,6 +99,13 @@ std::string AssetDownloader::GetCachedAssetFilePath(const std::string& url) cons
     return Utils::isFileExists(path) ? path : std::string();
 }
 
+std::string AssetDownloader::FetchCached(const std::string& url, float delay, int retry,
+                                         Callback<std::string> downloaded) {
+    std::string cached = GetCachedAssetFilePath(url);
+    if (cached.empty()) DownloadFile(url, delay, retry, std::move(downloaded));
+    return cached;
+}
+
 engine::Task AssetDownloader::DownloadAsset() {
     if (isRunning || taskList.empty()) co_return;
     isRunning = true;

@@ -49,6 +49,10 @@ class AssetDownloader : public Singleton<AssetDownloader> {
     bool IsAssetCached(const std::string& url) const;
     /// The cache file's full path when it exists, else "".
     std::string GetCachedAssetFilePath(const std::string& url) const;
+    /// A picture from the cache or the network: its cache file's path when it is cached;
+    /// otherwise "" and a file task is queued whose callback gets the path once it arrives.
+    std::string FetchCached(const std::string& url, float delay, int retry,
+                            Callback<std::string> downloaded);
 
     /// The queue runner; started once per queued task and after every completion.
     engine::Task DownloadAsset();

@@ -113,7 +113,7 @@ std::shared_ptr<SelfAdUnitData> SelfAd::GetRandomAdUnit(
             total += app->priority;
         }
         engine::Log::Info(std::string("SelfAd GetRandomAdUnit SelfAdUnitData.IsLoaded() = ") +
-                          (isLoaded ? "True" : "False") + ", total = " + std::to_string(total));
+                          Utils::TrueFalse(isLoaded) + ", total = " + std::to_string(total));
     }
     return promo::WeightedPick(loaded);
 }

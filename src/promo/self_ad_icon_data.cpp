@@ -10,19 +10,16 @@ void SelfAdIconData::FetchPicture(engine::Object* guard) {
     if (icon.empty()) return;
     AssetDownloader* downloader = AssetDownloader::Instance();
     if (!downloader) return;
-    std::string cached = downloader->GetCachedAssetFilePath(iconUrl);
-    if (!cached.empty()) {
-        iconUrl = cached;
-        isLoaded = true;
-        return;
-    }
     std::shared_ptr<SelfAdIconData> self = shared_from_this();
-    downloader->DownloadFile(iconUrl, 0.2f, 1, engine::Bind(guard, [self](const std::string& path) {
-                                 engine::Log::Info("FetchPicture _picture = " + self->iconUrl +
-                                                   ", localSavePath = " + path);
-                                 self->iconUrl = path;
-                                 self->isLoaded = true;
-                                 engine::EventBus::Get().Broadcast(AD_ICON_DOWNLOAD_COMPLETED,
-                                                                   *self);
-                             }));
+    std::string cached = downloader->FetchCached(
+        iconUrl, 0.2f, 1, engine::Bind(guard, [self](const std::string& path) {
+            engine::Log::Info("FetchPicture _picture = " + self->iconUrl +
+                              ", localSavePath = " + path);
+            self->iconUrl = path;
+            self->isLoaded = true;
+            engine::EventBus::Get().Broadcast(AD_ICON_DOWNLOAD_COMPLETED, *self);
+        }));
+    if (cached.empty()) return;
+    iconUrl = cached;
+    isLoaded = true;
 }

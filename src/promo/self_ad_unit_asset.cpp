@@ -8,16 +8,13 @@ void SelfAdUnitAsset::FetchPicture(engine::Object* guard) {
     if (assetName.empty()) return;
     AssetDownloader* downloader = AssetDownloader::Instance();
     if (!downloader) return;
-    std::string cached = downloader->GetCachedAssetFilePath(assetUrl);
-    if (!cached.empty()) {
-        assetUrl = cached;
-        isLoaded = true;
-        return;
-    }
     std::shared_ptr<SelfAdUnitAsset> self = shared_from_this();
-    downloader->DownloadFile(assetUrl, 0.5f, 1,
-                             engine::Bind(guard, [self](const std::string& path) {
-                                 self->assetUrl = path;
-                                 self->isLoaded = true;
-                             }));
+    std::string cached = downloader->FetchCached(
+        assetUrl, 0.5f, 1, engine::Bind(guard, [self](const std::string& path) {
+            self->assetUrl = path;
+            self->isLoaded = true;
+        }));
+    if (cached.empty()) return;
+    assetUrl = cached;
+    isLoaded = true;
 }

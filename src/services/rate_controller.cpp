@@ -2,6 +2,7 @@
 
 #include "ads/ad_sdk.h"
 #include "core/game_save_data.h"
+#include "core/utils.h"
 #include "platform/app_info.h"
 #include "platform/link_opener.h"
 
@@ -18,7 +19,7 @@ bool RateController::IsShowRate() {
     Save();
     int n = ads->GetRatePopTimes();
     bool show = n >= 1 && !saveData.isRated && saveData.askedRateTime % n == 0;
-    engine::Log::Info(std::string("RateController IsShowRate show = ") + (show ? "True" : "False") +
+    engine::Log::Info(std::string("RateController IsShowRate show = ") + Utils::TrueFalse(show) +
                       ", saveData.askedRateTime = " + std::to_string(saveData.askedRateTime) +
                       ", rate_pop: " + std::to_string(n));
     return show;
@@ -32,7 +33,7 @@ void RateController::Rate(int star) {
 }
 
 void RateController::ShowRate() {
-    platform::OpenURL("market://details?id=" + platform::GetAppInfo().packageName);
+    platform::OpenURL(platform::StoreLinkFor(platform::GetAppInfo().packageName));
 }
 
 void RateController::Save() { SaveStore().Save(SaveKey, saveData); }

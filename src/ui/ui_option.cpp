@@ -1,6 +1,7 @@
 #include "ui/ui_option.h"
 
 #include "core/data_setting.h"
+#include "core/utils.h"
 #include "engine/bind.h"
 #include "engine/log.h"
 #include "services/fb_sdk.h"
@@ -26,12 +27,12 @@ void UIOption::Start() {
     if (engine::Toggle* t = ToggleSound.Get()) {
         t->onValueChanged.push_back(engine::Bind(this, &UIOption::ClickToggleSound));
         t->SetIsOn(setting->GetGameSound());
-        engine::Log::Info(std::string("ToggleSound is ") + (t->isOn() ? "True" : "False"));
+        engine::Log::Info(std::string("ToggleSound is ") + Utils::TrueFalse(t->isOn()));
     }
     if (engine::Toggle* t = ToggleMusic.Get()) {
         t->onValueChanged.push_back(engine::Bind(this, &UIOption::ClickToggleMusic));
         t->SetIsOn(setting->GetGameMusic());
-        engine::Log::Info(std::string("ToggleMusic is ") + (t->isOn() ? "True" : "False"));
+        engine::Log::Info(std::string("ToggleMusic is ") + Utils::TrueFalse(t->isOn()));
     }
 }
 

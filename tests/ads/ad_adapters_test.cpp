@@ -15,8 +15,8 @@
 #include "engine/log.h"
 #include "engine/screen.h"
 #include "platform/device_overlay.h"
+#include "support/emulated_ad_networks.h"
 #include "support/main_scene_fixture.h"
-#include "support/test_ad_networks.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct AdaptersTest : MainSceneTest {
 
     void SetUp() override {
         MainSceneTest::SetUp();
-        ResetTestAdNetworks();
+        ResetEmulatedAdNetworks();
         std::ofstream(dataDir + "/device/online_params.json") << R"({
             "admob_ids": "admob_b=ban-1;admob_f=int-1;app_key=k-admob",
             "fb_ids": "fb_f=fb-int",
@@ -45,7 +45,7 @@ struct AdaptersTest : MainSceneTest {
         conf.showBanner = conf.showInterstitial = conf.showVideo = conf.showRewardedVideo = true;
     }
     void TearDown() override {
-        ResetTestAdNetworks();
+        ResetEmulatedAdNetworks();
         MainSceneTest::TearDown();
     }
     void Networks(const std::string& json) {
@@ -111,7 +111,7 @@ TEST_F(AdaptersTest, LoadFailuresAreRetriedThreeTimesByTheAdaptersThatKeepTheirO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetTestAdNetworks();
+        ResetEmulatedAdNetworks();
         events.clear();
         conf.showBanner = c.banner;
         conf.showInterstitial = c.interstitial;
@@ -148,7 +148,7 @@ TEST_F(AdaptersTest, AdmobReloadsBeforeTellingOfAFailureAndAFillStartsTheCountAf
     EXPECT_EQ(objectAtEvent[3], objectAtEvent[2]) << "no reload after the fourth failure";
 
     Networks("{}");
-    ResetTestAdNetworks();  // the network now fills: the next request succeeds
+    ResetEmulatedAdNetworks();  // the network now fills: the next request succeeds
     ad->RequestInterstitial();
     Seconds(1.1);
     EXPECT_TRUE(ad->IsInterstitalLoaded());
@@ -184,7 +184,7 @@ TEST_F(AdaptersTest, EachAdapterRaisesOnlyItsOwnEvents) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetTestAdNetworks();
+        ResetEmulatedAdNetworks();
         events.clear();
         std::unique_ptr<AdBase> ad = c.start(*this);
         Seconds(1.5);
@@ -273,7 +273,7 @@ TEST_F(AdaptersTest, OnlyAVideoWatchedToTheEndPays) {
             c.how == How::NetworkFails
                 ? R"({"ironsrc":{"video":"fail"},"u3d":{"video":"fail"},"vungle":{"video":"fail"}})"
                 : "{}");
-        ResetTestAdNetworks();
+        ResetEmulatedAdNetworks();
         rewards = 0;
         engine::LogCapture log;
         std::unique_ptr<AdBase> ad = c.start(*this);

@@ -13,9 +13,9 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "platform/device_overlay.h"
+#include "support/emulated_ad_networks.h"
 #include "support/main_scene_fixture.h"
 #include "support/promo_fixture.h"
-#include "support/test_ad_networks.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ struct AutoplayTest : MainSceneTest {
 
     void SetUp() override {
         MainSceneTest::SetUp();
-        ResetTestAdNetworks();
+        ResetEmulatedAdNetworks();
         // The sample catalogue and its art, served as the play command's server does.
         for (const char* folder : {"conf", "icon", "pic"})
             for (auto& f : fs::directory_iterator(fs::path(VOLLEY_ASSET_DIR) / "promo" / folder))
@@ -58,7 +58,7 @@ struct AutoplayTest : MainSceneTest {
     }
     void TearDown() override {
         platform::DeviceOverlay::RemoveFullScreenListener(pageListener);
-        ResetTestAdNetworks();
+        ResetEmulatedAdNetworks();
         engine::InstallHttp(nullptr);
         platform::ConfigureLinkOpener({});
         MainSceneTest::TearDown();

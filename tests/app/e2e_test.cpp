@@ -205,24 +205,49 @@ int WaitExit(pid_t pid, double seconds) {
 
 }  // namespace
 
+// Log lines that end with "marker\n".
+int CountLines(const std::string& log, const std::string& marker) {
+    int n = 0;
+    for (size_t at = log.find(marker + "\n"); at != std::string::npos;
+         at = log.find(marker + "\n", at + 1))
+        ++n;
+    return n;
+}
+
 TEST(App, TermAndIntStopAnyRunWithinAFrameAndKeepTheStore) {
     struct Case {
         int signo;
         int status;
     };
+    // Every frame the script gives up waiting for an object that never comes and logs it: a
+    // line a frame, so the log counts the frames that ran after the signal.
+    std::string script;
+    for (int i = 0; i < 100000; ++i) script += "0 wait NoSuchObject 0.001\n";
+    const std::string perFrame = "waited 0.001000 s for NoSuchObject";
     for (Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}}) {
         SCOPED_TRACE(c.signo);
         TempDir dir;
+        dir.Write("script.txt", script);
         // An endless headless run that saves all the time.
-        pid_t pid = Spawn({"--headless", "--autoplay", "--seed", "3", "--data-dir", dir.path});
+        pid_t pid = Spawn({"--headless", "--autoplay", "--seed", "3", "--data-dir", dir.path,
+                           "--script", dir.File("script.txt")});
         ASSERT_GT(pid, 0);
-        for (int i = 0;
-             i < 500 && dir.Read("volley.log").find("Home screen shown") == std::string::npos; ++i)
+        for (int i = 0; i < 500 && CountLines(dir.Read("volley.log"), perFrame) < 50; ++i)
             usleep(10000);
-        usleep(300000);
+        // Held between two instructions, anywhere in a frame; the signal arrives as it goes on.
+        kill(pid, SIGSTOP);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+        ASSERT_TRUE(WIFSTOPPED(status));
+        const int framesBefore = CountLines(dir.Read("volley.log"), perFrame);
+        EXPECT_GE(framesBefore, 50);
         kill(pid, c.signo);
+        kill(pid, SIGCONT);
         EXPECT_EQ(WaitExit(pid, 10), c.status);
-        EXPECT_NE(dir.Read("volley.log").find("Stopped by signal"), std::string::npos);
+        const std::string log = dir.Read("volley.log");
+        EXPECT_NE(log.find("Stopped by signal"), std::string::npos);
+        // At most the frame it was in finishes.
+        EXPECT_LE(CountLines(log, perFrame) - framesBefore, 1);
         engine::Json user = dir.Pref("DataUserSave");
         ASSERT_TRUE(user.is_object()) << "the store holds the last committed save";
         EXPECT_TRUE(user["boardList"].is_array());

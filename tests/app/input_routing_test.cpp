@@ -10,7 +10,7 @@
 #include "engine/modal.h"
 #include "engine/screen.h"
 #include "game/new_ball.h"
-#include "platform/ad_networks/test_ad_page.h"
+#include "platform/ad_networks/emulated_ad_page.h"
 #include "platform/device_overlay.h"
 #include "platform/share_sheet.h"
 #include "platform/store_page.h"
@@ -20,8 +20,8 @@
 namespace {
 
 using engine::Vec2;
-using platform::testads::TestAdFormat;
-using platform::testads::TestAdPage;
+using platform::emulated::EmulatedAdFormat;
+using platform::emulated::EmulatedAdPage;
 
 struct InputRoutingTest;
 
@@ -81,24 +81,28 @@ TEST_P(InputRoutingTest, NothingUnderTheTopPageOrDialogReacts) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCover, InputRoutingTest,
-    ::testing::Values(
-        Cover{"TestAdVideo",
-              [](InputRoutingTest&) { TestAdPage::Open(TestAdFormat::Video, "vg", {}); }},
-        Cover{"TestAdInterstitial",
-              [](InputRoutingTest&) { TestAdPage::Open(TestAdFormat::Interstitial, "fb", {}); }},
-        Cover{"StorePage",
-              [](InputRoutingTest& t) {
-                  platform::StorePage::Open("com.torvane.other", "", t.DeviceDir());
-              }},
-        Cover{"ShareSheet",
-              [](InputRoutingTest& t) {
-                  platform::ShareSheet::Open("https://volley.example/play",
-                                             {t.DeviceDir() + "/links", t.DeviceDir() + "/social"},
-                                             [](const platform::ShareLinkResult&) {});
-              }},
-        Cover{"AdDebugger", [](InputRoutingTest&) { AdDebugger::Toggle(); }},
-        Cover{"UIOption", [](InputRoutingTest& t) { t.Ui().ShowPause(); }},
-        Cover{"UIContinue", [](InputRoutingTest& t) { t.Ui().ShowContinue(); }}),
+    ::testing::Values(Cover{"TestAdVideo",
+                            [](InputRoutingTest&) {
+                                EmulatedAdPage::Open(EmulatedAdFormat::Video, "vg", {});
+                            }},
+                      Cover{"TestAdInterstitial",
+                            [](InputRoutingTest&) {
+                                EmulatedAdPage::Open(EmulatedAdFormat::Interstitial, "fb", {});
+                            }},
+                      Cover{"StorePage",
+                            [](InputRoutingTest& t) {
+                                platform::StorePage::Open("com.torvane.other", "", t.DeviceDir());
+                            }},
+                      Cover{"ShareSheet",
+                            [](InputRoutingTest& t) {
+                                platform::ShareSheet::Open(
+                                    "https://volley.example/play",
+                                    {t.DeviceDir() + "/links", t.DeviceDir() + "/social"},
+                                    [](const platform::ShareLinkResult&) {});
+                            }},
+                      Cover{"AdDebugger", [](InputRoutingTest&) { AdDebugger::Toggle(); }},
+                      Cover{"UIOption", [](InputRoutingTest& t) { t.Ui().ShowPause(); }},
+                      Cover{"UIContinue", [](InputRoutingTest& t) { t.Ui().ShowContinue(); }}),
     [](const ::testing::TestParamInfo<Cover>& info) { return std::string(info.param.name); });
 
 TEST_F(InputRoutingTest, ThePageOpeningOverADragCancelsItUnfired) {
@@ -109,7 +113,7 @@ TEST_F(InputRoutingTest, ThePageOpeningOverADragCancelsItUnfired) {
     engine::Input::QueueMove(to);
     Frames(2);
     ASSERT_TRUE(ThePlayer().mLine->ActiveSelf()) << "aiming";
-    TestAdPage::Open(TestAdFormat::Interstitial, "fb", {});
+    EmulatedAdPage::Open(EmulatedAdFormat::Interstitial, "fb", {});
     Frames(2);
     EXPECT_FALSE(ThePlayer().mLine->ActiveSelf()) << "the aim went with the finger";
     engine::Input::QueueUp(to);

@@ -1,6 +1,7 @@
 #include "core/utils.h"
 
 #include <fstream>
+#include <map>
 
 #include "engine/graphics.h"
 #include "engine/log.h"
@@ -72,6 +73,34 @@ TEST(UtilsTest, RandomHelpers) {
     Utils::Shuffle(many);
     std::sort(many.begin(), many.end());
     EXPECT_EQ(many, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(UtilsTest, ShuffleReachesEveryOrderAboutEquallyOften) {
+    // 24 orders of four, 100 expected each: a shuffle that leaves the list alone, never leaves an
+    // element in place, or favours one end falls far outside these bounds.
+    engine::Random::Seed(7);
+    std::map<std::vector<int>, int> seen;
+    for (int i = 0; i < 2400; ++i) {
+        std::vector<int> list{0, 1, 2, 3};
+        Utils::Shuffle(list);
+        ++seen[list];
+    }
+    EXPECT_EQ(seen.size(), 24u);
+    for (const auto& [order, count] : seen) {
+        EXPECT_GT(count, 50) << ::testing::PrintToString(order);
+        EXPECT_LT(count, 150) << ::testing::PrintToString(order);
+    }
+}
+
+TEST(UtilsTest, ShuffleTakesOneDrawPerElementButTheLast) {
+    // Seeded runs replay only if a shuffle of n always takes n - 1 draws, from n down to 2.
+    engine::Random::Seed(42);
+    for (int n = 8; n > 1; --n) Utils::GetRandomInt(n);
+    const int next = Utils::GetRandomInt(1000);
+    engine::Random::Seed(42);
+    std::vector<int> many{1, 2, 3, 4, 5, 6, 7, 8};
+    Utils::Shuffle(many);
+    EXPECT_EQ(Utils::GetRandomInt(1000), next);
 }
 
 struct DeviceTest : StoreTest {

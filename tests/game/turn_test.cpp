@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
+#include "engine/pref_store.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "game/new_ball.h"
@@ -334,16 +335,24 @@ TEST_F(TurnTest, RapidFireNeverFreezesTheRun) {
 }
 
 TEST_F(TurnTest, TheHighestCheckpointStartsWithOneSaveOfTheBuiltBoard) {
-    // Each empty floor re-saving the growing board would take minutes here.
-    SaveStore().Save("CheckPoint", 9999);
-    StartRun();
-    EXPECT_EQ(TheBoard().mBoardList->size(), 9999u);
-    EXPECT_EQ(Game().mCurrentBallsNum, 9999);
-    EXPECT_EQ(Game().mScore->text, "9999");
-    auto saved = SaveStore().Load<DataUserSave>("DataUserSave");
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->boardList->size(), 9999u);
-    EXPECT_EQ(SaveStore().Load<int>("CheckPoint"), 0);
+    // However many empty floors a checkpoint builds, the start saves a handful of times, never
+    // once a floor. The small one comes first, so a save per floor fails it before the big one
+    // would take minutes.
+    for (int checkpoint : {300, 9999}) {
+        SCOPED_TRACE(checkpoint);
+        DataUser::Instance()->dataUserSave.boardList = std::make_shared<BoardRows>();
+        SaveStore().Save("CheckPoint", checkpoint);
+        const int before = engine::Prefs()->Changes();
+        StartRun();
+        ASSERT_LT(engine::Prefs()->Changes() - before, 20) << "the start saved once a floor";
+        EXPECT_EQ(TheBoard().mBoardList->size(), size_t(checkpoint));
+        EXPECT_EQ(Game().mCurrentBallsNum, checkpoint);
+        EXPECT_EQ(Game().mScore->text, std::to_string(checkpoint));
+        auto saved = SaveStore().Load<DataUserSave>("DataUserSave");
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->boardList->size(), size_t(checkpoint));
+        EXPECT_EQ(SaveStore().Load<int>("CheckPoint"), 0);
+    }
 }
 
 TEST_F(TurnTest, ABallOutsideTheFieldLandsAtTheBottomLineWithAWarning) {

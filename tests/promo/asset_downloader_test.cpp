@@ -272,6 +272,19 @@ TEST_F(AssetDownloaderTest, CachedFileIsFoundByUrlAndReplacedByALaterDownload) {
     EXPECT_EQ(CacheFolderFiles(), std::vector<std::string>{fs::path(path).filename().string()});
 }
 
+TEST_F(AssetDownloaderTest, FetchCachedDownloadsOnlyWhatTheCacheDoesNotHold) {
+    const std::string url = server.Url("/changing");
+    EXPECT_EQ(Downloader().FetchCached(url, 0.2f, 1, Record("first")), "");
+    Drain();
+    ASSERT_EQ(received.size(), 1u);
+    const std::string path = received[0].second;
+    // Now cached: the path at once, no callback and nothing asked of the server.
+    EXPECT_EQ(Downloader().FetchCached(url, 0.2f, 1, Record("second")), path);
+    Drain();
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_EQ(server.Hits("/changing"), 1);
+}
+
 TEST_F(AssetDownloaderTest, TextIsDecodedAsUtf8) {
     Downloader().DownloadContent(server.Url("/latin1"), 0, 0, Record("text"));
     Drain();

@@ -3,24 +3,24 @@
 #include "engine/input.h"
 #include "game/new_ball.h"
 #include "platform/device_overlay.h"
+#include "support/emulated_ad_networks.h"
 #include "support/main_scene_fixture.h"
-#include "support/test_ad_networks.h"
 #include "ui/ui_option.h"
 
 namespace {
 
-using platform::testads::TestAdFormat;
-using platform::testads::TestAdNetwork;
+using platform::emulated::EmulatedAdFormat;
+using platform::emulated::EmulatedAdNetwork;
 
 struct DeviceScreenTest : MainSceneTest {
     void SetUp() override {
         MainSceneTest::SetUp();
-        ResetTestAdNetworks();
+        ResetEmulatedAdNetworks();
         LoadMain();
         StartRun();
     }
     void TearDown() override {
-        ResetTestAdNetworks();
+        ResetEmulatedAdNetworks();
         MainSceneTest::TearDown();
     }
     std::vector<engine::Vec2> BallPositions() {
@@ -38,7 +38,7 @@ TEST_F(DeviceScreenTest, BallsStandStillAndTheGameTakesNoInputUnderAnAd) {
     ThePlayer().Shoot(80);
     Seconds(0.5);
     ASSERT_FALSE(ThePlayer().mShootedBalls.empty());
-    TestAdNetwork::Get("u3d").Show(TestAdFormat::Video, {});
+    EmulatedAdNetwork::Get("u3d").Show(EmulatedAdFormat::Video, {});
     ASSERT_TRUE(platform::DeviceOverlay::IsFullScreenOpen());
     Frames(1);
     std::vector<engine::Vec2> before = BallPositions();
@@ -63,7 +63,7 @@ TEST_F(DeviceScreenTest, ADialogClosingUnderAnAdDoesNotRestartPlay) {
     Root().ShowPause();
     Seconds(0.5);
     ASSERT_TRUE(ThePlayer().mPause);
-    TestAdNetwork::Get("admob").Show(TestAdFormat::Interstitial, {});
+    EmulatedAdNetwork::Get("admob").Show(EmulatedAdFormat::Interstitial, {});
     Root().uiOption->Close(true);
     Seconds(1);
     ASSERT_FALSE(Root().uiOption);

@@ -2,12 +2,12 @@
 
 #include "engine/bind.h"
 #include "engine/log.h"
-#include "platform/ad_networks/test_ad_network.h"
+#include "platform/ad_networks/emulated_ad_network.h"
 
 namespace platform::admob {
 namespace {
 
-testads::TestAdNetwork& Network() { return testads::TestAdNetwork::Get("admob"); }
+emulated::EmulatedAdNetwork& Network() { return emulated::EmulatedAdNetwork::Get("admob"); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ struct BannerView::State {
     int load = 0;  // the current load; older answers are dropped
     bool loaded = false;
     bool wanted = false;  // Show was called and Hide not since
-    engine::Ref<testads::TestAdPage> page;
+    engine::Ref<emulated::EmulatedAdPage> page;
 
     void Refresh() {
         bool show = loaded && wanted;
@@ -137,14 +137,14 @@ void InterstitialAd::Show() {
             if (auto fn = s->owner->*member) fn();
         };
     };
-    testads::TestAdShowHandlers h;
+    emulated::EmulatedAdShowHandlers h;
     h.opened = handler(&InterstitialAd::onAdOpening);
     // Refused because another ad covers the screen: still loaded, for a later show.
     h.failed = [weak](const std::string&) {
         if (auto s = weak.lock()) s->loaded = true;
     };
-    h.closed = [close = handler(&InterstitialAd::onAdClosed)](testads::TestAdEnd) { close(); };
-    Network().Show(testads::TestAdFormat::Interstitial, std::move(h));
+    h.closed = [close = handler(&InterstitialAd::onAdClosed)](emulated::EmulatedAdEnd) { close(); };
+    Network().Show(emulated::EmulatedAdFormat::Interstitial, std::move(h));
 }
 
 const std::string& InterstitialAd::AdUnitId() const { return mState->unitId; }

@@ -1,11 +1,11 @@
 #include "platform/ad_networks/fb_audience_sdk.h"
 
-#include "platform/ad_networks/test_ad_network.h"
+#include "platform/ad_networks/emulated_ad_network.h"
 
 namespace platform::fban {
 namespace {
 
-testads::TestAdNetwork& Network() { return testads::TestAdNetwork::Get("fb"); }
+emulated::EmulatedAdNetwork& Network() { return emulated::EmulatedAdNetwork::Get("fb"); }
 
 std::vector<std::string>& Devices() {
     static std::vector<std::string> devices;
@@ -74,13 +74,13 @@ bool InterstitialAd::Show() {
     if (!s.valid || s.HostGone()) return false;
     s.valid = false;
     std::weak_ptr<State> weak = mState;
-    testads::TestAdShowHandlers h;
+    emulated::EmulatedAdShowHandlers h;
     h.clicked = [weak] {
         auto s = weak.lock();
         if (!s || !s->alive) return;
         if (auto fn = s->delegate.didClick) fn();
     };
-    Network().Show(testads::TestAdFormat::Interstitial, std::move(h));
+    Network().Show(emulated::EmulatedAdFormat::Interstitial, std::move(h));
     return true;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/ad_networks/iron_src_sdk.h"
 
 #include "engine/log.h"
-#include "platform/ad_networks/test_ad_network.h"
+#include "platform/ad_networks/emulated_ad_network.h"
 
 namespace platform::ironsrc {
 namespace {
 
-testads::TestAdNetwork& Network() { return testads::TestAdNetwork::Get("ironsrc"); }
+emulated::EmulatedAdNetwork& Network() { return emulated::EmulatedAdNetwork::Get("ironsrc"); }
 
 struct AgentState {
     bool started = false;
@@ -18,7 +18,7 @@ struct AgentState {
     bool videoLoading = false, videoAvailable = false;
     int videoFailures = 0;  // in a row; only the first is logged, as the agent keeps trying
     int session = 0;        // bumped by Shutdown, so loads from before it are dropped
-    testads::SdkEvent<const Placement&> rewarded;
+    emulated::SdkEvent<const Placement&> rewarded;
 };
 
 AgentState& S() {
@@ -85,7 +85,7 @@ void Agent::ShowInterstitial() {
     AgentState& s = S();
     if (!s.interstitialReady) return;
     s.interstitialReady = false;
-    Network().Show(testads::TestAdFormat::Interstitial, {});
+    Network().Show(emulated::EmulatedAdFormat::Interstitial, {});
 }
 
 bool Agent::IsRewardedVideoAvailable() { return S().videoAvailable; }
@@ -95,15 +95,15 @@ void Agent::ShowRewardedVideo() {
     if (!s.videoAvailable) return;
     s.videoAvailable = false;
     int session = s.session;
-    testads::TestAdShowHandlers h;
+    emulated::EmulatedAdShowHandlers h;
     h.failed = [session](const std::string&) {
         if (S().session == session) LoadVideo();
     };
-    h.closed = [session](testads::TestAdEnd end) {
+    h.closed = [session](emulated::EmulatedAdEnd end) {
         AgentState& s = S();
         if (s.session != session) return;
         LoadVideo();
-        if (end != testads::TestAdEnd::Completed) return;
+        if (end != emulated::EmulatedAdEnd::Completed) return;
         if (!s.clientSide) {
             engine::Log::Info(
                 "ironSource test agent: reward goes to the app's server (client-side callbacks "
@@ -112,13 +112,13 @@ void Agent::ShowRewardedVideo() {
         }
         s.rewarded.Raise(Placement{"DefaultRewardedVideo", "Coins", 5});
     };
-    Network().Show(testads::TestAdFormat::Video, std::move(h));
+    Network().Show(emulated::EmulatedAdFormat::Video, std::move(h));
 }
 
 void Agent::OnApplicationPause(bool paused) { S().paused = paused; }
 bool Agent::IsPaused() { return S().paused; }
 
-testads::SdkEvent<const Placement&>& Agent::RewardedVideoAdRewarded() { return S().rewarded; }
+emulated::SdkEvent<const Placement&>& Agent::RewardedVideoAdRewarded() { return S().rewarded; }
 
 void Agent::Shutdown() {
     int session = S().session + 1;

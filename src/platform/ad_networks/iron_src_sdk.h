@@ -38,7 +38,7 @@ class Agent {
     static bool IsPaused();
 
     /// Raised after a rewarded video was watched to the end and closed.
-    static testads::SdkEvent<const Placement&>& RewardedVideoAdRewarded();
+    static emulated::SdkEvent<const Placement&>& RewardedVideoAdRewarded();
 
     /// Forgets the start, the loaded ads and the subscriptions (app end, tests).
     static void Shutdown();

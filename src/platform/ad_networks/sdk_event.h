@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-namespace platform::testads {
+namespace platform::emulated {
 
 template <class... Args>
 class SdkEvent {
@@ -33,4 +33,4 @@ class SdkEvent {
     int mNext = 1;
 };
 
-}  // namespace platform::testads
+}  // namespace platform::emulated

@@ -4,13 +4,13 @@
 
 #include "engine/log.h"
 #include "engine/time.h"
-#include "platform/ad_networks/test_ad_network.h"
+#include "platform/ad_networks/emulated_ad_network.h"
 #include "platform/device.h"
 
 namespace platform::u3d {
 namespace {
 
-testads::TestAdNetwork& Network() { return testads::TestAdNetwork::Get("u3d"); }
+emulated::EmulatedAdNetwork& Network() { return emulated::EmulatedAdNetwork::Get("u3d"); }
 
 // A placement's load, worked out when someone asks: it ends at dueAt, and its fill is drawn
 // for then. A load that does not fill is followed by the next at once, so when the loads end
@@ -88,13 +88,15 @@ void Ads::Show(const std::string& placement, ShowOptions options) {
         return;
     }
     Reload(placement);
-    testads::TestAdShowHandlers h;
+    emulated::EmulatedAdShowHandlers h;
     h.failed = [tell](const std::string&) { tell(ShowResult::Failed); };
-    h.closed = [tell](testads::TestAdEnd end) {
-        tell(end == testads::TestAdEnd::Completed ? ShowResult::Finished : ShowResult::Skipped);
+    h.closed = [tell](emulated::EmulatedAdEnd end) {
+        tell(end == emulated::EmulatedAdEnd::Completed ? ShowResult::Finished
+                                                       : ShowResult::Skipped);
     };
-    Network().Show(result ? testads::TestAdFormat::Video : testads::TestAdFormat::Interstitial,
-                   std::move(h));
+    Network().Show(
+        result ? emulated::EmulatedAdFormat::Video : emulated::EmulatedAdFormat::Interstitial,
+        std::move(h));
 }
 
 void Ads::Shutdown() {

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "engine/log.h"
-#include "platform/ad_networks/test_ad_network.h"
+#include "platform/ad_networks/emulated_ad_network.h"
 
 namespace platform::vungle {
 namespace {
 
-testads::TestAdNetwork& Network() { return testads::TestAdNetwork::Get("vungle"); }
+emulated::EmulatedAdNetwork& Network() { return emulated::EmulatedAdNetwork::Get("vungle"); }
 
 struct Placement {
     bool loading = false;
@@ -22,9 +22,9 @@ struct SdkState {
     std::string appId;
     std::map<std::string, Placement> placements;
     int session = 0;  // bumped by Shutdown, so answers from before it are dropped
-    testads::SdkEvent<const std::string&, const AdFinished&> finished;
-    testads::SdkEvent<const std::string&, bool> playability;
-    testads::SdkEvent<> initializedEvent;
+    emulated::SdkEvent<const std::string&, const AdFinished&> finished;
+    emulated::SdkEvent<const std::string&, bool> playability;
+    emulated::SdkEvent<> initializedEvent;
 };
 
 SdkState& S() {
@@ -100,20 +100,24 @@ void Sdk::PlayAd(const std::string& placement, bool incentivized) {
         s.finished.Raise(placement, AdFinished{completed, *clicked});
         LoadAd(placement);  // placements are cached again by the SDK itself
     };
-    testads::TestAdShowHandlers h;
+    emulated::EmulatedAdShowHandlers h;
     h.clicked = [clicked] { *clicked = true; };
     h.failed = [finish](const std::string&) { finish(false); };
-    h.closed = [finish](testads::TestAdEnd end) { finish(end == testads::TestAdEnd::Completed); };
+    h.closed = [finish](emulated::EmulatedAdEnd end) {
+        finish(end == emulated::EmulatedAdEnd::Completed);
+    };
     Network().Show(
-        incentivized ? testads::TestAdFormat::Video : testads::TestAdFormat::Interstitial,
+        incentivized ? emulated::EmulatedAdFormat::Video : emulated::EmulatedAdFormat::Interstitial,
         std::move(h));
 }
 
-testads::SdkEvent<const std::string&, const AdFinished&>& Sdk::OnAdFinished() {
+emulated::SdkEvent<const std::string&, const AdFinished&>& Sdk::OnAdFinished() {
     return S().finished;
 }
-testads::SdkEvent<const std::string&, bool>& Sdk::OnPlayabilityChanged() { return S().playability; }
-testads::SdkEvent<>& Sdk::OnInitialized() { return S().initializedEvent; }
+emulated::SdkEvent<const std::string&, bool>& Sdk::OnPlayabilityChanged() {
+    return S().playability;
+}
+emulated::SdkEvent<>& Sdk::OnInitialized() { return S().initializedEvent; }
 
 void Sdk::Shutdown() {
     int session = S().session + 1;

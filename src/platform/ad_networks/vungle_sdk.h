@@ -30,10 +30,10 @@ class Sdk {
     static void PlayAd(const std::string& placement, bool incentivized = false);
 
     /// (placement, how the view ended): after every play, also a failed one.
-    static testads::SdkEvent<const std::string&, const AdFinished&>& OnAdFinished();
+    static emulated::SdkEvent<const std::string&, const AdFinished&>& OnAdFinished();
     /// (placement, playable now): when a load ends, and when a play takes the ad.
-    static testads::SdkEvent<const std::string&, bool>& OnPlayabilityChanged();
-    static testads::SdkEvent<>& OnInitialized();
+    static emulated::SdkEvent<const std::string&, bool>& OnPlayabilityChanged();
+    static emulated::SdkEvent<>& OnInitialized();
 
     /// Forgets the start, the placements and the subscriptions (app end, tests).
     static void Shutdown();

@@ -1,6 +1,6 @@
 #pragma once
-// The catalogue's JSON records as the promotion server writes them. "lanscape_pic" is accepted
-// and ignored, so it has no member here.
+// One app of the catalogue as the promotion server writes it. "lanscape_pic" is accepted and
+// ignored, so it has no member here. The catalogue's top level is read key by key.
 #include <string>
 #include <vector>
 
@@ -16,12 +16,4 @@ struct JsonSelfAdJsonApp {
     std::vector<std::string> portrait_pic;
 
     VOLLEY_RECORD(JsonSelfAdJsonApp, id, url, priority, title, desc, reward, portrait_pic)
-};
-
-struct JsonSelfAd {
-    std::string show;
-    std::vector<std::string> icon;
-    std::vector<JsonSelfAdJsonApp> app;
-
-    VOLLEY_RECORD(JsonSelfAd, show, icon, app)
 };

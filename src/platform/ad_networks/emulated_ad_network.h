@@ -9,24 +9,24 @@
 #include <string>
 
 #include "engine/object.h"
-#include "platform/ad_networks/test_ad_page.h"
-#include "platform/ad_networks/test_ad_settings.h"
+#include "platform/ad_networks/emulated_ad_page.h"
+#include "platform/ad_networks/emulated_ad_settings.h"
 
-namespace platform::testads {
+namespace platform::emulated {
 
-struct TestAdShowHandlers {
+struct EmulatedAdShowHandlers {
     std::function<void()> opened;
     std::function<void()> clicked;
     /// The ad could not be shown; nothing was opened.
     std::function<void(const std::string& error)> failed;
     /// The page has gone; how it ended.
-    std::function<void(TestAdEnd)> closed;
+    std::function<void(EmulatedAdEnd)> closed;
 };
 
-class TestAdNetwork {
+class EmulatedAdNetwork {
   public:
     /// The process-wide test network of a key ("admob", "fb", "ironsrc", "u3d", "vungle").
-    static TestAdNetwork& Get(const std::string& key);
+    static EmulatedAdNetwork& Get(const std::string& key);
     /// Forgets every network's settings and drops whatever is pending (app end, tests).
     static void ResetAll();
     /// The run's seed (the app's --seed), from which each network seeds a fill stream of its
@@ -39,7 +39,7 @@ class TestAdNetwork {
     void Initialise();
     bool IsInitialised() const { return mInitialised; }
     /// The settings; initialises the network first if nobody has.
-    const TestAdSettings& Settings();
+    const EmulatedAdSettings& Settings();
 
     /// Runs fn after seconds of game time, in the frame loop. Dropped by ResetAll and when the
     /// engine shuts down.
@@ -55,17 +55,17 @@ class TestAdNetwork {
     /// Shows a full-screen ad. A video whose setting is "fail", or any show while another test ad
     /// covers the screen, opens nothing and reports failed on the next frame; a video whose
     /// setting is "skip" opens and is skipped by its viewer at once.
-    void Show(TestAdFormat format, TestAdShowHandlers handlers);
+    void Show(EmulatedAdFormat format, EmulatedAdShowHandlers handlers);
     /// Opens a banner strip; clicked runs on a click on it. Dismiss the page to hide it.
-    TestAdPage* ShowBanner(std::function<void()> clicked);
+    EmulatedAdPage* ShowBanner(std::function<void()> clicked);
 
   private:
-    TestAdNetwork(std::string key, uint64_t runSeed);
+    EmulatedAdNetwork(std::string key, uint64_t runSeed);
     std::string mKey;
     bool mInitialised = false;
-    TestAdSettings mSettings;
+    EmulatedAdSettings mSettings;
     std::mt19937_64 mFills;
     int mLoadsEnded = 0;
 };
 
-}  // namespace platform::testads
+}  // namespace platform::emulated

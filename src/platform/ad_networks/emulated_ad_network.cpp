@@ -1,4 +1,4 @@
-#include "platform/ad_networks/test_ad_network.h"
+#include "platform/ad_networks/emulated_ad_network.h"
 
 #include <map>
 #include <memory>
@@ -11,15 +11,15 @@
 #include "engine/scene.h"
 #include "platform/device_overlay.h"
 
-namespace platform::testads {
+namespace platform::emulated {
 namespace {
 
 // Runs the networks' delays as sequences of one object that lives across scene loads.
-class TestAdTimers : public engine::Component {};
+class EmulatedAdTimers : public engine::Component {};
 
 struct NetworksState {
-    std::map<std::string, std::unique_ptr<TestAdNetwork>> networks;
-    engine::Ref<TestAdTimers> timers;
+    std::map<std::string, std::unique_ptr<EmulatedAdNetwork>> networks;
+    engine::Ref<EmulatedAdTimers> timers;
     uint64_t generation = 0;  // bumped by ResetAll, so delays from before it do nothing
     uint64_t runSeed = 0;
 };
@@ -29,12 +29,12 @@ NetworksState& S() {
     return s;
 }
 
-TestAdTimers* Timers() {
+EmulatedAdTimers* Timers() {
     NetworksState& s = S();
-    if (TestAdTimers* t = s.timers.Get(); t && !t->gameObject()->IsDestroyed()) return t;
+    if (EmulatedAdTimers* t = s.timers.Get(); t && !t->gameObject()->IsDestroyed()) return t;
     engine::GameObject* holder = engine::GameObject::Create("TestAdNetworks");
     engine::SceneManager::DontDestroyOnLoad(holder);
-    s.timers = holder->AddComponent<TestAdTimers>();
+    s.timers = holder->AddComponent<EmulatedAdTimers>();
     return s.timers.Get();
 }
 
@@ -59,45 +59,45 @@ engine::Task Delay(double seconds, uint64_t generation, std::function<void()> fn
 
 }  // namespace
 
-TestAdNetwork::TestAdNetwork(std::string key, uint64_t runSeed)
+EmulatedAdNetwork::EmulatedAdNetwork(std::string key, uint64_t runSeed)
     : mKey(std::move(key)), mFills(StreamSeed(runSeed, mKey)) {}
 
-TestAdNetwork& TestAdNetwork::Get(const std::string& key) {
+EmulatedAdNetwork& EmulatedAdNetwork::Get(const std::string& key) {
     auto& slot = S().networks[key];
-    if (!slot) slot.reset(new TestAdNetwork(key, S().runSeed));
+    if (!slot) slot.reset(new EmulatedAdNetwork(key, S().runSeed));
     return *slot;
 }
 
-void TestAdNetwork::SeedFills(uint64_t runSeed) {
+void EmulatedAdNetwork::SeedFills(uint64_t runSeed) {
     NetworksState& s = S();
     s.runSeed = runSeed;
     for (auto& [key, network] : s.networks) network->mFills.seed(StreamSeed(runSeed, key));
 }
 
-void TestAdNetwork::ResetAll() {
+void EmulatedAdNetwork::ResetAll() {
     NetworksState& s = S();
     ++s.generation;
     s.networks.clear();
-    if (TestAdTimers* t = s.timers.Get()) engine::Destroy(t->gameObject());
+    if (EmulatedAdTimers* t = s.timers.Get()) engine::Destroy(t->gameObject());
     s.timers.Reset();
 }
 
-void TestAdNetwork::Initialise() {
-    mSettings = ReadTestAdSettings(mKey);
+void EmulatedAdNetwork::Initialise() {
+    mSettings = ReadEmulatedAdSettings(mKey);
     mInitialised = true;
 }
 
-const TestAdSettings& TestAdNetwork::Settings() {
+const EmulatedAdSettings& EmulatedAdNetwork::Settings() {
     if (!mInitialised) Initialise();
     return mSettings;
 }
 
-void TestAdNetwork::After(double seconds, std::function<void()> fn) {
+void EmulatedAdNetwork::After(double seconds, std::function<void()> fn) {
     Timers()->StartCoroutine(Delay(seconds, S().generation, std::move(fn)));
 }
 
-void TestAdNetwork::Load(std::function<void(bool, const std::string&)> done) {
-    const TestAdSettings& settings = Settings();
+void EmulatedAdNetwork::Load(std::function<void(bool, const std::string&)> done) {
+    const EmulatedAdSettings& settings = Settings();
     std::string error = settings.failMessage;
     // The fill is drawn when the load ends, as a network answers only then.
     After(settings.loadSeconds, [this, done = std::move(done), error] {
@@ -106,8 +106,8 @@ void TestAdNetwork::Load(std::function<void(bool, const std::string&)> done) {
     });
 }
 
-bool TestAdNetwork::EndLoad() {
-    const TestAdSettings& settings = Settings();
+bool EmulatedAdNetwork::EndLoad() {
+    const EmulatedAdSettings& settings = Settings();
     bool filled = settings.DrawFill(mFills);
     ++mLoadsEnded;
     // Only a drawn fill is news; a network told always or never to fill would say it every try.
@@ -117,12 +117,12 @@ bool TestAdNetwork::EndLoad() {
     return filled;
 }
 
-void TestAdNetwork::Show(TestAdFormat format, TestAdShowHandlers handlers) {
-    const TestAdSettings& settings = Settings();
+void EmulatedAdNetwork::Show(EmulatedAdFormat format, EmulatedAdShowHandlers handlers) {
+    const EmulatedAdSettings& settings = Settings();
     std::string error;
     if (DeviceOverlay::IsFullScreenOpen())
         error = "Another ad is on the screen";
-    else if (format == TestAdFormat::Video && settings.video == VideoOutcome::Fail)
+    else if (format == EmulatedAdFormat::Video && settings.video == VideoOutcome::Fail)
         error = "The test video failed to play";
     if (!error.empty()) {
         engine::Log::Warning("Test ad network " + mKey + ": " + error);
@@ -131,15 +131,15 @@ void TestAdNetwork::Show(TestAdFormat format, TestAdShowHandlers handlers) {
         });
         return;
     }
-    TestAdPage* page =
-        TestAdPage::Open(format, mKey, {std::move(handlers.clicked), std::move(handlers.closed)});
+    EmulatedAdPage* page = EmulatedAdPage::Open(
+        format, mKey, {std::move(handlers.clicked), std::move(handlers.closed)});
     if (handlers.opened) handlers.opened();
-    if (format == TestAdFormat::Video && settings.video == VideoOutcome::Skip)
-        After(0, engine::Bind(page, &TestAdPage::Skip));
+    if (format == EmulatedAdFormat::Video && settings.video == VideoOutcome::Skip)
+        After(0, engine::Bind(page, &EmulatedAdPage::Skip));
 }
 
-TestAdPage* TestAdNetwork::ShowBanner(std::function<void()> clicked) {
-    return TestAdPage::Open(TestAdFormat::Banner, mKey, {std::move(clicked), {}});
+EmulatedAdPage* EmulatedAdNetwork::ShowBanner(std::function<void()> clicked) {
+    return EmulatedAdPage::Open(EmulatedAdFormat::Banner, mKey, {std::move(clicked), {}});
 }
 
-}  // namespace platform::testads
+}  // namespace platform::emulated

@@ -12,31 +12,31 @@
 #include "engine/component.h"
 #include "engine/text.h"
 
-namespace platform::testads {
+namespace platform::emulated {
 
-enum class TestAdFormat { Banner, Interstitial, Video };
+enum class EmulatedAdFormat { Banner, Interstitial, Video };
 /// How a full-screen ad ended: watched to the end (or an interstitial closed), or skipped.
-enum class TestAdEnd { Completed, Skipped };
+enum class EmulatedAdEnd { Completed, Skipped };
 
-struct TestAdPageEvents {
+struct EmulatedAdPageEvents {
     std::function<void()> clicked;
     /// Runs after the page has gone from the overlay.
-    std::function<void(TestAdEnd)> closed;
+    std::function<void(EmulatedAdEnd)> closed;
 };
 
-class TestAdPage : public engine::Component {
+class EmulatedAdPage : public engine::Component {
   public:
     static constexpr double kVideoSeconds = 5.0;
 
     /// Opens a page on the device overlay and returns its component (on the page root).
-    static TestAdPage* Open(TestAdFormat format, const std::string& networkKey,
-                            TestAdPageEvents events);
+    static EmulatedAdPage* Open(EmulatedAdFormat format, const std::string& networkKey,
+                                EmulatedAdPageEvents events);
     /// The test link a click on an ad of this network and format opens.
-    static std::string TestLink(const std::string& networkKey, TestAdFormat format);
+    static std::string TestLink(const std::string& networkKey, EmulatedAdFormat format);
 
-    TestAdFormat Format() const { return mFormat; }
+    EmulatedAdFormat Format() const { return mFormat; }
     /// Closes the page and tells how it ended; nothing when it is already closed.
-    void Close(TestAdEnd end);
+    void Close(EmulatedAdEnd end);
     /// Removes a banner without telling anyone (the app hid it).
     void Dismiss();
     /// A video's skip: closes it as skipped before the countdown ends.
@@ -52,9 +52,9 @@ class TestAdPage : public engine::Component {
     void OnBodyClick();
     void ShowCountdown(double left);
 
-    TestAdFormat mFormat = TestAdFormat::Banner;
+    EmulatedAdFormat mFormat = EmulatedAdFormat::Banner;
     std::string mKey;
-    TestAdPageEvents mEvents;
+    EmulatedAdPageEvents mEvents;
     double mShownAt = 0;
     bool mWatched = false;
     bool mClosed = false;
@@ -62,4 +62,4 @@ class TestAdPage : public engine::Component {
     engine::Ref<engine::GameObject> mSkip, mCloseButton;
 };
 
-}  // namespace platform::testads
+}  // namespace platform::emulated

@@ -10,11 +10,11 @@
 #include <random>
 #include <string>
 
-namespace platform::testads {
+namespace platform::emulated {
 
 enum class VideoOutcome { Complete, Skip, Fail };
 
-struct TestAdSettings {
+struct EmulatedAdSettings {
     double fill = 1.0;  // chance that a load fills
     double loadSeconds = 1.0;
     std::string failMessage = "No fill";
@@ -26,8 +26,9 @@ struct TestAdSettings {
 };
 
 /// The settings of one network, read now from the device folder of the data folder.
-TestAdSettings ReadTestAdSettings(const std::string& networkKey);
+EmulatedAdSettings ReadEmulatedAdSettings(const std::string& networkKey);
 /// The same from a file's text (nullptr: no file); what the file reading does after reading.
-TestAdSettings ParseTestAdSettings(const std::string* fileText, const std::string& networkKey);
+EmulatedAdSettings ParseEmulatedAdSettings(const std::string* fileText,
+                                           const std::string& networkKey);
 
-}  // namespace platform::testads
+}  // namespace platform::emulated

@@ -1,6 +1,6 @@
 // The desktop test ad networks as a person and an adapter meet them: settings from
 // device/adnetworks.json, loads that take game time, and test-ad screens that can be used.
-#include "support/test_ad_networks.h"
+#include "support/emulated_ad_networks.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,7 +20,7 @@
 #include "engine/text.h"
 #include "engine/time.h"
 #include "platform/ad_networks/admob_sdk.h"
-#include "platform/ad_networks/test_ad_settings.h"
+#include "platform/ad_networks/emulated_ad_settings.h"
 #include "platform/browser_page.h"
 #include "platform/device_overlay.h"
 #include "platform/link_opener.h"
@@ -29,14 +29,14 @@
 namespace platform {
 namespace {
 
-using namespace platform::testads;
+using namespace platform::emulated;
 using engine::GameObject;
 
-class TestAdNetworksTest : public EngineTest {
+class EmulatedAdNetworksTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ResetTestAdNetworks();
+        ResetEmulatedAdNetworks();
         char tmpl[] = "/tmp/volley-ads-XXXXXX";
         dataDir = mkdtemp(tmpl);
         std::filesystem::create_directories(dataDir + "/device");
@@ -46,7 +46,7 @@ class TestAdNetworksTest : public EngineTest {
         engine::Random::Seed(11);
     }
     void TearDown() override {
-        ResetTestAdNetworks();
+        ResetEmulatedAdNetworks();
         EngineTest::TearDown();
         ConfigureLinkOpener({});
         std::filesystem::remove_all(dataDir);
@@ -93,7 +93,7 @@ class TestAdNetworksTest : public EngineTest {
     std::string dataDir;
 };
 
-TEST(TestAdSettingsTest, ReadsEachNetworksEntryAndFallsBackToDefaults) {
+TEST(EmulatedAdSettingsTest, ReadsEachNetworksEntryAndFallsBackToDefaults) {
     struct Case {
         const char* file;  // nullptr: no file
         const char* key;
@@ -124,7 +124,7 @@ TEST(TestAdSettingsTest, ReadsEachNetworksEntryAndFallsBackToDefaults) {
         engine::LogCapture log;
         std::optional<std::string> text;
         if (c.file) text = c.file;
-        TestAdSettings s = ParseTestAdSettings(text ? &*text : nullptr, c.key);
+        EmulatedAdSettings s = ParseEmulatedAdSettings(text ? &*text : nullptr, c.key);
         SCOPED_TRACE(c.file ? c.file : "(no file)");
         EXPECT_DOUBLE_EQ(s.fill, c.fill);
         EXPECT_DOUBLE_EQ(s.loadSeconds, c.loadSeconds);
@@ -134,16 +134,16 @@ TEST(TestAdSettingsTest, ReadsEachNetworksEntryAndFallsBackToDefaults) {
     }
 }
 
-TEST(TestAdSettingsTest, AFileThatIsWrongAsAWholeIsOneWarningForAllFiveNetworks) {
+TEST(EmulatedAdSettingsTest, AFileThatIsWrongAsAWholeIsOneWarningForAllFiveNetworks) {
     engine::LogCapture log;
     const std::string text = "{ not json at all";
     for (const char* key : {"admob", "fb", "ironsrc", "u3d", "vungle"})
-        ParseTestAdSettings(&text, key);
+        ParseEmulatedAdSettings(&text, key);
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
-TEST(TestAdSettingsTest, AChanceIsDrawnFromTheGivenStreamAndReplaysWithItsSeed) {
-    TestAdSettings s;
+TEST(EmulatedAdSettingsTest, AChanceIsDrawnFromTheGivenStreamAndReplaysWithItsSeed) {
+    EmulatedAdSettings s;
     s.fill = 0.3;
     auto draw = [&] {
         std::mt19937_64 stream(5);
@@ -160,7 +160,8 @@ TEST(TestAdSettingsTest, AChanceIsDrawnFromTheGivenStreamAndReplaysWithItsSeed) 
 
 // A seeded run replays its fills whatever else happens between the loads and whenever they
 // happen: each network draws from its own stream, and the game's own stream is not touched.
-TEST_F(TestAdNetworksTest, EachNetworkReplaysItsFillsFromTheRunSeedAndLeavesTheGameStreamAlone) {
+TEST_F(EmulatedAdNetworksTest,
+       EachNetworkReplaysItsFillsFromTheRunSeedAndLeavesTheGameStreamAlone) {
     Settings(R"({"admob":{"fill":0.5},"vungle":{"fill":0.5,"load_seconds":0.5}})");
     struct Run {
         uint64_t seed;
@@ -169,14 +170,14 @@ TEST_F(TestAdNetworksTest, EachNetworkReplaysItsFillsFromTheRunSeedAndLeavesTheG
         float gameDraw = 0;
     };
     auto play = [&](Run& run) {
-        ResetTestAdNetworks();
-        TestAdNetwork::SeedFills(run.seed);
+        ResetEmulatedAdNetworks();
+        EmulatedAdNetwork::SeedFills(run.seed);
         engine::Random::Seed(99);
         for (int i = 0; i < 40; ++i) {
-            TestAdNetwork::Get("admob").Load(
+            EmulatedAdNetwork::Get("admob").Load(
                 [&](bool filled, const std::string&) { run.admob.push_back(filled); });
             if (run.busy) {
-                TestAdNetwork::Get("vungle").Load({});
+                EmulatedAdNetwork::Get("vungle").Load({});
                 engine::Random::Value();
                 Frames(i % 7);
             }
@@ -196,16 +197,16 @@ TEST_F(TestAdNetworksTest, EachNetworkReplaysItsFillsFromTheRunSeedAndLeavesTheG
     EXPECT_LT(filled, 32);
     engine::Random::Seed(99);
     EXPECT_EQ(quiet.gameDraw, engine::Random::Value()) << "40 fills drew nothing from the game";
-    EXPECT_EQ(TestAdNetwork::Get("admob").LoadsEnded(), 40);
+    EXPECT_EQ(EmulatedAdNetwork::Get("admob").LoadsEnded(), 40);
 }
 
-TEST_F(TestAdNetworksTest, LoadsTakeLoadSecondsOfGameTimeAndReportTheFailMessage) {
+TEST_F(EmulatedAdNetworksTest, LoadsTakeLoadSecondsOfGameTimeAndReportTheFailMessage) {
     Settings(R"({"admob":{"load_seconds":2.5},"fb":{"fill":false,"fail_message":"Test says no"}})");
     std::vector<std::pair<double, std::string>> admob, fb;
-    TestAdNetwork::Get("admob").Load([&](bool ok, const std::string& e) {
+    EmulatedAdNetwork::Get("admob").Load([&](bool ok, const std::string& e) {
         admob.push_back({engine::Time::time, ok ? "filled" : e});
     });
-    TestAdNetwork::Get("fb").Load([&](bool ok, const std::string& e) {
+    EmulatedAdNetwork::Get("fb").Load([&](bool ok, const std::string& e) {
         fb.push_back({engine::Time::time, ok ? "filled" : e});
     });
     Seconds(2.4);
@@ -219,19 +220,19 @@ TEST_F(TestAdNetworksTest, LoadsTakeLoadSecondsOfGameTimeAndReportTheFailMessage
     EXPECT_EQ(admob[0].second, "filled");
 }
 
-TEST_F(TestAdNetworksTest, InterstitialCoversTheScreenAndIsClosedByItsButtonOrTheBackKey) {
+TEST_F(EmulatedAdNetworksTest, InterstitialCoversTheScreenAndIsClosedByItsButtonOrTheBackKey) {
     for (bool byBack : {false, true}) {
         SCOPED_TRACE(byBack ? "back key" : "BtnAdClose");
         int opened = 0, clicked = 0;
         std::vector<bool> coveredWhenClosed;
-        TestAdShowHandlers h;
+        EmulatedAdShowHandlers h;
         h.opened = [&] { ++opened; };
         h.clicked = [&] { ++clicked; };
-        h.closed = [&](TestAdEnd end) {
-            EXPECT_EQ(end, TestAdEnd::Completed);
+        h.closed = [&](EmulatedAdEnd end) {
+            EXPECT_EQ(end, EmulatedAdEnd::Completed);
             coveredWhenClosed.push_back(DeviceOverlay::IsFullScreenOpen());
         };
-        TestAdNetwork::Get("admob").Show(TestAdFormat::Interstitial, h);
+        EmulatedAdNetwork::Get("admob").Show(EmulatedAdFormat::Interstitial, h);
         EXPECT_EQ(opened, 1);
         ASSERT_TRUE(DeviceOverlay::IsFullScreenOpen());
         EXPECT_EQ(TextOf("TestAdInterstitial/AdTitle"), "Test ad");
@@ -254,12 +255,12 @@ TEST_F(TestAdNetworksTest, InterstitialCoversTheScreenAndIsClosedByItsButtonOrTh
               "interstitial\n");
 }
 
-TEST_F(TestAdNetworksTest, RewardedVideoCountsDownFiveSecondsOfGameTimeThenOffersClose) {
-    std::vector<TestAdEnd> ends;
+TEST_F(EmulatedAdNetworksTest, RewardedVideoCountsDownFiveSecondsOfGameTimeThenOffersClose) {
+    std::vector<EmulatedAdEnd> ends;
     auto show = [&] {
-        TestAdShowHandlers h;
-        h.closed = [&](TestAdEnd end) { ends.push_back(end); };
-        TestAdNetwork::Get("vungle").Show(TestAdFormat::Video, h);
+        EmulatedAdShowHandlers h;
+        h.closed = [&](EmulatedAdEnd end) { ends.push_back(end); };
+        EmulatedAdNetwork::Get("vungle").Show(EmulatedAdFormat::Video, h);
     };
     show();
     EXPECT_EQ(TextOf("TestAdVideo/AdNetwork"), "vungle");
@@ -274,51 +275,51 @@ TEST_F(TestAdNetworksTest, RewardedVideoCountsDownFiveSecondsOfGameTimeThenOffer
     Seconds(0.2);
     EXPECT_EQ(Find("TestAdVideo/BtnAdSkip"), nullptr);
     Tap("TestAdVideo/BtnAdClose");
-    EXPECT_EQ(ends, std::vector<TestAdEnd>{TestAdEnd::Completed});
+    EXPECT_EQ(ends, std::vector<EmulatedAdEnd>{EmulatedAdEnd::Completed});
     EXPECT_FALSE(DeviceOverlay::IsFullScreenOpen());
 
     show();
     Seconds(2);
     Tap("TestAdVideo/BtnAdSkip");
-    EXPECT_EQ(ends, (std::vector<TestAdEnd>{TestAdEnd::Completed, TestAdEnd::Skipped}));
+    EXPECT_EQ(ends, (std::vector<EmulatedAdEnd>{EmulatedAdEnd::Completed, EmulatedAdEnd::Skipped}));
     EXPECT_FALSE(DeviceOverlay::IsFullScreenOpen());
 }
 
-TEST_F(TestAdNetworksTest, VideoSettingSkipOrFailEndsTheVideoWithoutAPerson) {
+TEST_F(EmulatedAdNetworksTest, VideoSettingSkipOrFailEndsTheVideoWithoutAPerson) {
     Settings(R"({"u3d":{"video":"skip"},"ironsrc":{"video":"fail"}})");
     std::vector<std::string> told;
     auto handlers = [&](std::string who) {
-        TestAdShowHandlers h;
+        EmulatedAdShowHandlers h;
         h.opened = [&told, who] { told.push_back(who + " opened"); };
         h.failed = [&told, who](const std::string&) { told.push_back(who + " failed"); };
-        h.closed = [&told, who](TestAdEnd e) {
-            told.push_back(who + (e == TestAdEnd::Skipped ? " skipped" : " completed"));
+        h.closed = [&told, who](EmulatedAdEnd e) {
+            told.push_back(who + (e == EmulatedAdEnd::Skipped ? " skipped" : " completed"));
         };
         return h;
     };
-    TestAdNetwork::Get("u3d").Show(TestAdFormat::Video, handlers("u3d"));
+    EmulatedAdNetwork::Get("u3d").Show(EmulatedAdFormat::Video, handlers("u3d"));
     Frames(2);
-    TestAdNetwork::Get("ironsrc").Show(TestAdFormat::Video, handlers("ironsrc"));
+    EmulatedAdNetwork::Get("ironsrc").Show(EmulatedAdFormat::Video, handlers("ironsrc"));
     EXPECT_EQ(Find("TestAdVideo"), nullptr) << "a failing video opens nothing";
     Frames(2);
     // An interstitial on a network whose videos fail still shows.
-    TestAdNetwork::Get("ironsrc").Show(TestAdFormat::Interstitial, handlers("ironsrc"));
+    EmulatedAdNetwork::Get("ironsrc").Show(EmulatedAdFormat::Interstitial, handlers("ironsrc"));
     EXPECT_EQ(told, (std::vector<std::string>{"u3d opened", "u3d skipped", "ironsrc failed",
                                               "ironsrc opened"}));
 }
 
-TEST_F(TestAdNetworksTest, OneFullScreenAdAtATime) {
-    TestAdNetwork::Get("admob").Show(TestAdFormat::Interstitial, {});
+TEST_F(EmulatedAdNetworksTest, OneFullScreenAdAtATime) {
+    EmulatedAdNetwork::Get("admob").Show(EmulatedAdFormat::Interstitial, {});
     bool failed = false;
-    TestAdShowHandlers h;
+    EmulatedAdShowHandlers h;
     h.failed = [&](const std::string&) { failed = true; };
-    TestAdNetwork::Get("fb").Show(TestAdFormat::Interstitial, h);
+    EmulatedAdNetwork::Get("fb").Show(EmulatedAdFormat::Interstitial, h);
     Frames(1);
     EXPECT_TRUE(failed);
     EXPECT_EQ(TextOf("TestAdInterstitial/AdNetwork"), "admob");
 }
 
-TEST_F(TestAdNetworksTest, BannerStripSitsAtTheBottomAndRecordsAClick) {
+TEST_F(EmulatedAdNetworksTest, BannerStripSitsAtTheBottomAndRecordsAClick) {
     admob::BannerView view("unit-b", admob::AdSize::Banner, admob::AdPosition::Bottom);
     int loaded = 0;
     view.onAdLoaded = [&] { ++loaded; };
@@ -343,14 +344,14 @@ TEST_F(TestAdNetworksTest, BannerStripSitsAtTheBottomAndRecordsAClick) {
 
 // As on a phone, a click visits the advertiser in the device's browser, over the ad; nothing
 // opens on the desktop, even where the desktop's browser would be allowed.
-TEST_F(TestAdNetworksTest, AClickShowsTheDevicesBrowserOverTheAdAndBackReturnsToIt) {
+TEST_F(EmulatedAdNetworksTest, AClickShowsTheDevicesBrowserOverTheAdAndBackReturnsToIt) {
     std::vector<std::string> opened;
     ConfigureLinkOpener(
         {dataDir + "/device", true, true, [&](const std::string& url) { opened.push_back(url); }});
     int clicked = 0;
-    TestAdShowHandlers h;
+    EmulatedAdShowHandlers h;
     h.clicked = [&] { ++clicked; };
-    TestAdNetwork::Get("fb").Show(TestAdFormat::Interstitial, h);
+    EmulatedAdNetwork::Get("fb").Show(EmulatedAdFormat::Interstitial, h);
     Tap("TestAdInterstitial/AdBody");
     EXPECT_EQ(clicked, 1);
     ASSERT_NE(BrowserPage::Current(), nullptr);
@@ -362,7 +363,7 @@ TEST_F(TestAdNetworksTest, AClickShowsTheDevicesBrowserOverTheAdAndBackReturnsTo
     EXPECT_NE(Find("TestAdInterstitial"), nullptr) << "back from the advertiser, the ad is there";
 }
 
-TEST_F(TestAdNetworksTest, ADestroyedAdObjectHearsNothingMore) {
+TEST_F(EmulatedAdNetworksTest, ADestroyedAdObjectHearsNothingMore) {
     int told = 0;
     {
         admob::InterstitialAd ad("unit-f");

@@ -1,4 +1,4 @@
-#include "platform/ad_networks/test_ad_settings.h"
+#include "platform/ad_networks/emulated_ad_settings.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -7,7 +7,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 
-namespace platform::testads {
+namespace platform::emulated {
 namespace {
 
 using Json = nlohmann::json;
@@ -15,7 +15,7 @@ using Json = nlohmann::json;
 constexpr const char* kFile = "adnetworks.json";
 
 // The problem with a network's entry, or nothing when it can be used.
-std::optional<std::string> Apply(const Json& entry, TestAdSettings& out) {
+std::optional<std::string> Apply(const Json& entry, EmulatedAdSettings& out) {
     if (!entry.is_object()) return "is not an object";
     if (auto it = entry.find("fill"); it != entry.end()) {
         if (it->is_boolean())
@@ -50,15 +50,15 @@ std::optional<std::string> Apply(const Json& entry, TestAdSettings& out) {
 
 }  // namespace
 
-bool TestAdSettings::DrawFill(std::mt19937_64& stream) const {
+bool EmulatedAdSettings::DrawFill(std::mt19937_64& stream) const {
     if (fill >= 1) return true;
     if (fill <= 0) return false;
     // The top 53 bits make a double in [0, 1) the same way on every standard library.
     return static_cast<double>(stream() >> 11) * 0x1.0p-53 < fill;
 }
 
-TestAdSettings ParseTestAdSettings(const std::string* text, const std::string& key) {
-    TestAdSettings settings;
+EmulatedAdSettings ParseEmulatedAdSettings(const std::string* text, const std::string& key) {
+    EmulatedAdSettings settings;
     if (!text) return settings;
     Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
     std::optional<std::string> problem;
@@ -67,7 +67,7 @@ TestAdSettings ParseTestAdSettings(const std::string* text, const std::string& k
     else if (!doc.is_object())
         problem = "it is not a JSON object";
     else if (auto it = doc.find(key); it != doc.end()) {
-        TestAdSettings read;
+        EmulatedAdSettings read;
         problem = Apply(*it, read);
         if (problem)
             *problem = "\"" + key + "\" " + *problem;
@@ -85,16 +85,16 @@ TestAdSettings ParseTestAdSettings(const std::string* text, const std::string& k
     return settings;
 }
 
-TestAdSettings ReadTestAdSettings(const std::string& key) {
+EmulatedAdSettings ReadEmulatedAdSettings(const std::string& key) {
     std::string path = engine::files::DataPath() + "/device/" + kFile;
-    if (!engine::files::IsFile(path)) return ParseTestAdSettings(nullptr, key);
+    if (!engine::files::IsFile(path)) return ParseEmulatedAdSettings(nullptr, key);
     std::optional<std::string> text = engine::files::ReadFile(path);
     if (!text) {
         engine::Log::Warning(std::string("Test ad network ") + key + ": " + kFile +
                              " cannot be read; using the defaults");
         return {};
     }
-    return ParseTestAdSettings(&*text, key);
+    return ParseEmulatedAdSettings(&*text, key);
 }
 
-}  // namespace platform::testads
+}  // namespace platform::emulated
