@@ -65,6 +65,12 @@ void DataUser::SetBoardList(const BoardList& boardList) {
     Save();
 }
 
+void DataUser::SetBoard(const BoardList& boardList, int ballNum) {
+    dataUserSave.boardList = boardList ? boardList : std::make_shared<BoardRows>();
+    dataUserSave.ballNum = ballNum;
+    Save();
+}
+
 void DataUser::ClearData() {
     dataUserSave.ballNum = 1;
     dataUserSave.boardList->clear();

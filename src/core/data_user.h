@@ -58,6 +58,8 @@ class DataUser : public Singleton<DataUser> {
     void SetBallNum(int num);
     /// Keeps the given list itself, not a copy.
     void SetBoardList(const BoardList& boardList);
+    /// The board and the ball count after a move of the board, in one save.
+    void SetBoard(const BoardList& boardList, int ballNum);
     /// Ends the run: one ball and an empty board (emptied in place, so sharers see it too).
     void ClearData();
     DataUserSave& GetDataUser() { return dataUserSave; }

@@ -231,12 +231,15 @@ engine::Task Board::AdvanceFloor() {
     CreateCurrentFloor(GetFloorList());
     if (UIGame* game = mGame.Get()) game->UpdateState(mCurrentFloorIndex);
     co_await engine::WaitForSeconds(0.5f);
-    co_await MoveTween(1);
-    UpdateSituation();
+    co_await MoveDown(1);
 }
 
-void Board::MoveToCurrentFloor(int floor) {
-    MoveTween(floor).OnComplete(engine::Bind(this, &Board::UpdateSituation));
+void Board::MoveToCurrentFloor(int floor) { MoveDown(floor); }
+
+// Every move of the board, at a start and after a volley. The save rides on the tween, not on
+// a sequence, so a run resumed while the screen is still hidden moves and saves too.
+engine::Tween& Board::MoveDown(int floor) {
+    return MoveTween(floor).OnComplete(engine::Bind(this, &Board::UpdateSituation));
 }
 
 engine::Tween& Board::MoveTween(int floor) {
@@ -253,8 +256,8 @@ void Board::UpdateSituation() {
     UpdateFakersState();
     UpdateAllBrickWarningState();
     DataUser* user = DataUser::Instance();
-    user->SetBoardList(mBoardList);
-    if (UIGame* game = mGame.Get()) user->SetBallNum(game->mCurrentBallsNum);
+    UIGame* game = mGame.Get();
+    user->SetBoard(mBoardList, game ? game->mCurrentBallsNum : user->GetDataUser().ballNum);
 }
 
 void Board::UpdateDoubleLifesState() {

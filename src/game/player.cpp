@@ -180,20 +180,26 @@ void Player::GoNextFloor(NewBall* ball) {
     if (mRecycleBalls.empty()) mRecycleBalls.emplace_back(ball);
     Ref<NewBall> anchor = mRecycleBalls.front();
     float x = anchor ? anchor->transform().Position().x : ball->transform().Position().x;
-    engine::Tweens::MoveX(ball->gameObject(), x, 0.5f)
-        .OnComplete(engine::Bind(
-            this, [this, b = Ref<NewBall>(ball), anchor, x] { SlideEnded(b, anchor, x); }));
+    std::erase_if(mSlides, [](const Ref<engine::Tween>& t) { return !t || t->IsKilled(); });
+    Ref<engine::Tween> slide = &engine::Tweens::MoveX(ball->gameObject(), x, 0.5f);
+    mSlides.push_back(slide);
+    StartCoroutine(SlideHome(Ref<NewBall>(ball), anchor, slide));
+    // The last ball is in: nothing is in flight or queued, so no later landing can reach here
+    // before the next volley.
+    if (mShootedBalls.empty() && mBalls.empty())
+        mEnding = StartCoroutine(EndOfVolley(anchor, x, mSlides.front()));
 }
 
-void Player::SlideEnded(Ref<NewBall> ball, Ref<NewBall> anchor, float anchorX) {
+engine::Task Player::SlideHome(Ref<NewBall> ball, Ref<NewBall> anchor, Ref<engine::Tween> slide) {
+    if (slide) co_await *slide;
     if (ball && ball != anchor) WidgetPool::Instance()->RecycleBall(ball.Get());
-    // The first slide that ends with nothing in flight or queued ends the volley.
-    if (!mShootedBalls.empty() || !mBalls.empty() || mTurn != Turn::Volley) return;
-    mTurn = Turn::Ending;
-    mEnding = StartCoroutine(EndOfVolley(anchor, anchorX));
 }
 
-engine::Task Player::EndOfVolley(Ref<NewBall> anchor, float anchorX) {
+// Land, slide, move the launcher, advance the board and save: one turn's end, in order.
+engine::Task Player::EndOfVolley(Ref<NewBall> anchor, float anchorX, Ref<engine::Tween> slide) {
+    mTurn = Turn::Ending;
+    // The volley is over when the first slide still running ends, as each ball's slide is.
+    if (slide) co_await *slide;
     CloseSpeedUp();
     if (mBall) co_await engine::Tweens::MoveX(mBall.Get(), anchorX, 0.5f);
     if (anchor) WidgetPool::Instance()->RecycleBall(anchor.Get());
@@ -201,6 +207,7 @@ engine::Task Player::EndOfVolley(Ref<NewBall> anchor, float anchorX) {
     UIGame* game = mGame.Get();
     if (mBallsNumText && game) mBallsNumText->text = "x" + std::to_string(game->mCurrentBallsNum);
     if (mGun && mBall) mGun->GetTransform().localPosition = mBall->GetTransform().localPosition;
+    // The board's new floor, its move and the one save after it.
     if (Board* board = game ? game->mBoard.Get() : nullptr) co_await board->AdvanceFloor();
     mTurn = Turn::Aiming;
 }
@@ -236,6 +243,7 @@ void Player::CreateFakerBall(NewBall* ball) {
 void Player::DestroyAllBalls() {
     StopCoroutine(mEnding);
     mTurn = Turn::Aiming;
+    mSlides.clear();
     WidgetPool* pool = WidgetPool::Instance();
     for (auto* list : {&mBalls, &mShootedBalls, &mRecycleBalls}) {
         for (auto& b : *list)

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/line_renderer.h"
 #include "engine/text.h"
+#include "engine/tween.h"
 #include "engine/tween_animation.h"
 
 class NewBall;
@@ -61,9 +62,13 @@ class Player : public engine::Component {
 
     engine::Task DoShootBalls();
     engine::Task CountDownTimeToShowSoeedUp(int time);
-    /// Slides, launcher move and the board's advance, in order, once per volley.
-    engine::Task EndOfVolley(engine::Ref<NewBall> anchor, float anchorX);
-    void SlideEnded(engine::Ref<NewBall> ball, engine::Ref<NewBall> anchor, float anchorX);
+    /// Started by the last landing of a volley: the slides end, the launcher moves, the board
+    /// advances and saves, in that order.
+    engine::Task EndOfVolley(engine::Ref<NewBall> anchor, float anchorX,
+                             engine::Ref<engine::Tween> firstSlide);
+    /// A landed ball slides under the anchor and goes back to the pool (the anchor stays).
+    engine::Task SlideHome(engine::Ref<NewBall> ball, engine::Ref<NewBall> anchor,
+                           engine::Ref<engine::Tween> slide);
     void LandStrays();
     bool DragIsLongEnough() const;
     float DragAngle() const;
@@ -71,4 +76,6 @@ class Player : public engine::Component {
 
     Turn mTurn = Turn::Aiming;
     engine::CoroutineId mEnding = 0;
+    /// The volley's slides still running, oldest first.
+    std::vector<engine::Ref<engine::Tween>> mSlides;
 };
