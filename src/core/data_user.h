@@ -49,6 +49,8 @@ class DataUser : public Singleton<DataUser> {
 
     void Init();
     void Save();
+    // Every change of the coins (a video, an install reward, a rating, a continue, a pick-up)
+    // goes through ChangeCoins: one save, then one coin notice.
     void AddCoin();
     void AddCoins(int num);
     void ReduceCoins(int num);
@@ -75,6 +77,7 @@ class DataUser : public Singleton<DataUser> {
     DataUserSave dataUserSave;
 
   private:
+    void ChangeCoins(int delta);
     void CoinsChanged();
     std::map<int, std::function<void(int)>> mCoinsListeners;
     int mNextCoinsListener = 1;

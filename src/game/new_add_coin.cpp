@@ -12,8 +12,7 @@ void NewAddCoin::OnTriggerEnter(engine::Collider& other) {
 void NewAddCoin::AddCoinHit() {
     if (gameObject()->IsDestroyed()) return;
     if (Speaker* s = Speaker::Instance()) s->PlayHitCoin();
-    DataUser::Instance()->AddCoin();
-    if (UIGame* game = mGame.Get()) game->UpdateDataState();
+    DataUser::Instance()->AddCoin();  // the game screen's texts follow the coin notice
     AddCoinDead();
 }
 

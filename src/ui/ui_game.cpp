@@ -68,10 +68,8 @@ void UIGame::OnEnable() {
     DataUser* user = DataUser::Instance();
     if (!user) return;
     mCoinsUser = user;
-    mCoinsListener = user->AddCoinsListener(engine::Bind(this, [this](int coins) {
-        if (mCoin) mCoin->text = std::to_string(coins);
-    }));
-    if (mCoin) mCoin->text = std::to_string(user->GetDataUser().coins);
+    mCoinsListener = user->AddCoinsListener(engine::Bind(this, [this](int) { UpdateDataState(); }));
+    UpdateDataState();
 }
 
 void UIGame::OnDisable() {

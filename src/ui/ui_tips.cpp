@@ -7,7 +7,6 @@
 #include "platform/device.h"
 #include "services/rate_controller.h"
 #include "ui/ui_control.h"
-#include "ui/ui_game.h"
 
 void UITipGetGift::SetGiftText(int giftnum) {
     if (giftnum == 0) {
@@ -20,11 +19,8 @@ void UITipGetGift::SetGiftText(int giftnum) {
     if (mTipsDesc) mTipsDesc->text = "Congratulations!\nGet Gift!";
 }
 
-void UITipGetGift::OKBtn() {
-    UIControl* root = UIControl::gUIControl.Get();
-    if (root && root->uiGame) root->uiGame->UpdateDataState();
-    Close(true);
-}
+// The coins were granted before the dialog opened, and every coin text has followed already.
+void UITipGetGift::OKBtn() { Close(true); }
 
 void UITipPropsGuide::Init(const std::string& type) {
     engine::GameObject* shown;
