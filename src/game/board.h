@@ -11,7 +11,6 @@
 class NewBrick;
 class NewDoubleLife;
 class NewFaker;
-class UIGame;
 
 /// Cell codes of a floor.
 enum CellCode { kEmpty = 0, kBrick = 1, kAddBall = 2, kAddCoin = 3, kDoubleLife = 5, kFaker = 6 };
@@ -20,7 +19,6 @@ inline constexpr int kColumns = 7;
 class Board : public engine::Component {
   public:
     engine::Ref<engine::GameObject> mBrickParent;
-    engine::Ref<UIGame> mGame;
     int mCurrentFloorIndex = -1;
     int mLastFloorBrickNum = 0;
     BoardList mBoardList = std::make_shared<BoardRows>();

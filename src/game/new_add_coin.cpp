@@ -1,9 +1,8 @@
 #include "game/new_add_coin.h"
 
 #include "core/data_user.h"
+#include "game/game_hooks.h"
 #include "game/speaker.h"
-#include "ui/ui_control.h"
-#include "ui/ui_game.h"
 
 void NewAddCoin::OnTriggerEnter(engine::Collider& other) {
     if (BallOf(other)) AddCoinHit();
@@ -18,7 +17,6 @@ void NewAddCoin::AddCoinHit() {
 
 void NewAddCoin::AddCoinDead() {
     if (gameObject()->IsDestroyed()) return;
-    if (UIControl* root = UIControl::gUIControl.Get())
-        root->ShowAddCoinBreakEffect(transform().Position());
+    GameHooks::Call(GameHooks::Get().ShowAddCoinBreakEffect, transform().Position());
     RemoveFromBoard();
 }

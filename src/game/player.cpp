@@ -10,11 +10,10 @@
 #include "engine/screen.h"
 #include "engine/tween.h"
 #include "game/board.h"
+#include "game/game_hooks.h"
 #include "game/new_ball.h"
 #include "game/speaker.h"
 #include "game/widget_pool.h"
-#include "ui/ui_control.h"
-#include "ui/ui_game.h"
 
 using engine::Ref;
 using engine::Vec2;
@@ -40,8 +39,18 @@ bool Player::DragIsLongEnough() const {
 }
 
 int Player::BallSpeed() const {
-    UIControl* root = UIControl::gUIControl.Get();
-    return root ? root->mBallSpeed : 8;
+    int* speed = GameHooks::Read(GameHooks::Get().mBallSpeed);
+    return speed ? *speed : 8;
+}
+
+int Player::BallsNum(int unwired) const {
+    int* balls = GameHooks::Read(GameHooks::Get().mCurrentBallsNum);
+    return balls ? *balls : unwired;
+}
+
+void Player::ShowBallsNum() {
+    if (int* balls = GameHooks::Read(GameHooks::Get().mCurrentBallsNum); balls && mBallsNumText)
+        mBallsNumText->text = "x" + std::to_string(*balls);
 }
 
 float Player::DragAngle() const {
@@ -123,9 +132,8 @@ Vec2 Player::GetNewBalllVelocity(float angle) {
 
 void Player::Shoot(float angle) {
     if (Speaker* s = Speaker::Instance()) s->PlayShoot();
-    UIGame* game = mGame.Get();
-    if (game) game->CloseDragGuide();
-    int n = game ? game->mCurrentBallsNum : 1;
+    GameHooks::Call(GameHooks::Get().CloseDragGuide);
+    int n = BallsNum(1);
     mTurn = Turn::Volley;
     for (int i = 0; i < n; ++i) {
         NewBall* ball = WidgetPool::Instance()->PopBall();
@@ -204,11 +212,10 @@ engine::Task Player::EndOfVolley(Ref<NewBall> anchor, float anchorX, Ref<engine:
     if (mBall) co_await engine::Tweens::MoveX(mBall.Get(), anchorX, 0.5f);
     if (anchor) WidgetPool::Instance()->RecycleBall(anchor.Get());
     mRecycleBalls.clear();
-    UIGame* game = mGame.Get();
-    if (mBallsNumText && game) mBallsNumText->text = "x" + std::to_string(game->mCurrentBallsNum);
+    ShowBallsNum();
     if (mGun && mBall) mGun->GetTransform().localPosition = mBall->GetTransform().localPosition;
     // The board's new floor, its move and the one save after it.
-    if (Board* board = game ? game->mBoard.Get() : nullptr) co_await board->AdvanceFloor();
+    if (Board* board = mBoard.Get()) co_await board->AdvanceFloor();
     mTurn = Turn::Aiming;
 }
 
@@ -257,9 +264,9 @@ void Player::DestroyAllBalls() {
 }
 
 void Player::ClickSpeedUp() {
-    UIControl* root = UIControl::gUIControl.Get();
-    if (!root || root->mBallSpeed == 10) return;
-    root->mBallSpeed = 10;
+    int* speed = GameHooks::Read(GameHooks::Get().mBallSpeed);
+    if (!speed || *speed == 10) return;
+    *speed = 10;
     for (auto& b : mShootedBalls)
         if (b) b->SetVelocity(b->Velocity() * 1.6f);
 }
@@ -269,15 +276,14 @@ void Player::ShowSpeedUp() {
 }
 
 void Player::CloseSpeedUp() {
-    if (UIControl* root = UIControl::gUIControl.Get()) root->mBallSpeed = 8;
+    if (int* speed = GameHooks::Read(GameHooks::Get().mBallSpeed)) *speed = 8;
     if (mBtnSpeedUp) mBtnSpeedUp->DOPlayBackwards();
 }
 
 void Player::StarNewGame() {
-    UIGame* game = mGame.Get();
     StopCoroutine(mEnding);
     mTurn = Turn::Aiming;
-    if (mBallsNumText && game) mBallsNumText->text = "x" + std::to_string(game->mCurrentBallsNum);
+    ShowBallsNum();
     if (mLine) mLine->SetActive(false);
     mPause = false;
     CloseSpeedUp();

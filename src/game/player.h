@@ -11,8 +11,8 @@
 #include "engine/tween.h"
 #include "engine/tween_animation.h"
 
+class Board;
 class NewBall;
-class UIGame;
 
 class Player : public engine::Component {
   public:
@@ -23,7 +23,7 @@ class Player : public engine::Component {
     engine::Ref<engine::GameObject> mLine;
     engine::Ref<engine::LineRenderer> mLineRenderer;
     engine::Ref<engine::TweenAnimation> mBtnSpeedUp;
-    engine::Ref<UIGame> mGame;
+    engine::Ref<Board> mBoard;
     /// The field's inside in the parent's coordinates; a ball in flight found outside it is
     /// taken as landed. Empty (min == max): no check.
     engine::Vec2 mFieldMin, mFieldMax;
@@ -73,6 +73,10 @@ class Player : public engine::Component {
     bool DragIsLongEnough() const;
     float DragAngle() const;
     int BallSpeed() const;
+    /// The game screen's ball count, or unwired when no screen is wired.
+    int BallsNum(int unwired) const;
+    /// "x" and the game screen's ball count under the resting ball.
+    void ShowBallsNum();
 
     Turn mTurn = Turn::Aiming;
     engine::CoroutineId mEnding = 0;
