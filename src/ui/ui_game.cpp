@@ -16,7 +16,7 @@
 #include "platform/device.h"
 #include "platform/device_overlay.h"
 #include "services/rate_controller.h"
-#include "ui/ui_control.h"
+#include "ui/ui_root.h"
 
 void UIGame::BeforeShow() {
     if (mDragGuide) mDragGuide->SetActive(true);
@@ -105,7 +105,7 @@ void UIGame::GameOver(int overFloorIndex) {
     engine::Log::Info("GameOver!");
     if (AdSdk* ads = AdSdk::Instance())
         ads->UmengOnEvent("GameOver", std::to_string(gameOverFloorIndex));
-    UIControl* root = UIControl::gUIControl.Get();
+    UIRoot* root = UIRoot::Get();
     if (!root) return;
     root->ShowContinue();
     RateController* rate = RateController::Instance();
@@ -132,7 +132,7 @@ void UIGame::GameGiveUp() {
 }
 
 void UIGame::PauseGame() {
-    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowPause();
+    if (UIRoot* root = UIRoot::Get()) root->ShowPause();
 }
 
 void UIGame::BallsSpeedUp() {

@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "platform/device.h"
 #include "services/rate_controller.h"
-#include "ui/ui_control.h"
+#include "ui/ui_root.h"
 
 void UITipGetGift::SetGiftText(int giftnum) {
     if (giftnum == 0) {
@@ -41,7 +41,7 @@ void UITipPropsGuide::Init(const std::string& type) {
 
 void UITipNoStars::WatchVideo() {
     Close(true);
-    if (UIControl* root = UIControl::gUIControl.Get()) root->OfferVideo();
+    if (UIRoot* root = UIRoot::Get()) root->OfferVideo();
 }
 
 void UITipRate::Init() {
@@ -89,7 +89,7 @@ void UITipVideoAddHints::WatchVideo() {
     Close(true);
     if (!platform::IsAndroid()) return;
     AdSdk* ads = AdSdk::Instance();
-    UIControl* root = UIControl::gUIControl.Get();
+    UIRoot* root = UIRoot::Get();
     if (!ads || !root) return;
     if (UITipVideoOpen::IsOffered()) {
         if (auto* tip = UIDialog::Create<UITipVideoOpen>(root->canvas.Get(), "UITipVideoOpen"))
