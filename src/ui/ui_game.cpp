@@ -69,7 +69,7 @@ void UIGame::OnEnable() {
     if (!user) return;
     mCoinsUser = user;
     mCoinsListener = user->AddCoinsListener(engine::Bind(this, [this](int) { UpdateDataState(); }));
-    UpdateDataState();
+    if (mCoin) mCoin->text = std::to_string(user->GetDataUser().coins);
 }
 
 void UIGame::OnDisable() {
