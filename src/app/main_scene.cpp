@@ -1,5 +1,6 @@
 #include "app/coins_label.h"
 #include "app/drag_hint.h"
+#include "app/game_wiring.h"
 #include "app/scenes.h"
 #include "app/screen_fade.h"
 #include "app/ui_builder.h"
@@ -131,7 +132,6 @@ UIGame* BuildGame(GameObject* canvas) {
     boardObject->GetTransform().SetLayout({0, 0}, {0, 0}, {0, 0}, {0, 785}, {0, 0});
     auto* board = boardObject->AddComponent<Board>();
     board->mBrickParent = boardObject;
-    board->mGame = game;
     game->mBoard = board;
 
     Wall(field, "WallLeft", {-50 - 20, 380}, {40, 1400});
@@ -170,7 +170,7 @@ UIGame* BuildGame(GameObject* canvas) {
     Picture(rest, "Face", "ball", {0.5f, 0.5f}, {0, 0}, {2 * kBallRadius + 8, 2 * kBallRadius + 8});
     player->mBallsNumText =
         Label(rest, "BallsNum", "x1", {0.5f, 0.5f}, {0, -48}, {160, 40}, 28, colors::kMuted, true);
-    player->mGame = game;
+    player->mBoard = board;
     // Walls inside at -50 and 650, the top at 840; below the ball catcher nothing is in play.
     player->mFieldMin = {-50, kLaunchY - kBallRadius - 2 - 200};
     player->mFieldMax = {650, 840};
@@ -281,6 +281,7 @@ void BuildMainScene() {
     root->canvas = canvas;
     root->uiHome = home;
     root->uiGame = game;
+    WireGame(game);
 }
 
 }  // namespace app

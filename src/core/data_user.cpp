@@ -13,16 +13,14 @@ void DataUser::Init() {
 
 void DataUser::Save() { SaveStore().Save(DataUserSaveName, dataUserSave); }
 
-void DataUser::AddCoin() { AddCoins(1); }
+void DataUser::AddCoin() { ChangeCoins(1); }
 
-void DataUser::AddCoins(int num) {
-    dataUserSave.coins += num;
-    Save();
-    CoinsChanged();
-}
+void DataUser::AddCoins(int num) { ChangeCoins(num); }
 
-void DataUser::ReduceCoins(int num) {
-    dataUserSave.coins -= num;
+void DataUser::ReduceCoins(int num) { ChangeCoins(-num); }
+
+void DataUser::ChangeCoins(int delta) {
+    dataUserSave.coins += delta;
     Save();
     CoinsChanged();
 }
@@ -62,6 +60,12 @@ void DataUser::SetBallNum(int num) {
 
 void DataUser::SetBoardList(const BoardList& boardList) {
     dataUserSave.boardList = boardList ? boardList : std::make_shared<BoardRows>();
+    Save();
+}
+
+void DataUser::SetBoard(const BoardList& boardList, int ballNum) {
+    dataUserSave.boardList = boardList ? boardList : std::make_shared<BoardRows>();
+    dataUserSave.ballNum = ballNum;
     Save();
 }
 

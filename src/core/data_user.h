@@ -49,6 +49,8 @@ class DataUser : public Singleton<DataUser> {
 
     void Init();
     void Save();
+    // Every change of the coins (a video, an install reward, a rating, a continue, a pick-up)
+    // goes through ChangeCoins: one save, then one coin notice.
     void AddCoin();
     void AddCoins(int num);
     void ReduceCoins(int num);
@@ -58,6 +60,8 @@ class DataUser : public Singleton<DataUser> {
     void SetBallNum(int num);
     /// Keeps the given list itself, not a copy.
     void SetBoardList(const BoardList& boardList);
+    /// The board and the ball count after a move of the board, in one save.
+    void SetBoard(const BoardList& boardList, int ballNum);
     /// Ends the run: one ball and an empty board (emptied in place, so sharers see it too).
     void ClearData();
     DataUserSave& GetDataUser() { return dataUserSave; }
@@ -73,6 +77,7 @@ class DataUser : public Singleton<DataUser> {
     DataUserSave dataUserSave;
 
   private:
+    void ChangeCoins(int delta);
     void CoinsChanged();
     std::map<int, std::function<void(int)>> mCoinsListeners;
     int mNextCoinsListener = 1;

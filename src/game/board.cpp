@@ -9,13 +9,12 @@
 #include "engine/bind.h"
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "game/game_hooks.h"
 #include "game/new_add_ball.h"
 #include "game/new_add_coin.h"
 #include "game/new_brick.h"
 #include "game/new_double_life.h"
 #include "game/new_faker.h"
-#include "ui/ui_control.h"
-#include "ui/ui_game.h"
 
 using engine::Ref;
 
@@ -60,7 +59,7 @@ void Board::StartNewGame(const BoardRows& boardList) {
     Rebuild(boardList);
     mLastFloorBrickNum = GetCurrentFloorBrickNum();
     MoveToCurrentFloor(mCurrentFloorIndex + 1);
-    if (UIGame* game = mGame.Get()) game->UpdateState(mCurrentFloorIndex);
+    GameHooks::Call(GameHooks::Get().UpdateState, mCurrentFloorIndex);
 }
 
 void Board::StartCheckPointNewGame(const BoardRows& boardList) {
@@ -69,7 +68,7 @@ void Board::StartCheckPointNewGame(const BoardRows& boardList) {
     CreateCurrentFloor(GetFloorList());
     mLastFloorBrickNum = GetCurrentFloorBrickNum();
     MoveToCurrentFloor(mCurrentFloorIndex + 1);
-    if (UIGame* game = mGame.Get()) game->UpdateState(mCurrentFloorIndex);
+    GameHooks::Call(GameHooks::Get().UpdateState, mCurrentFloorIndex);
 }
 
 void Board::CreateCurrentFloor(const std::vector<int>& row) { BuildFloor(row, true); }
@@ -86,6 +85,7 @@ void Board::BuildFloor(const std::vector<int>& row, bool save) {
             case kBrick: {
                 bool isDouble = std::find(doubled.begin(), doubled.end(), column) != doubled.end();
                 if (NewBrick* b = NewBrick::Create()) {
+                    b->mCellCleared = engine::Bind(this, &Board::RemoveBrickItem);
                     b->Init(parent, mCurrentFloorIndex, column, isDouble);
                     entry = b;
                 }
@@ -93,26 +93,26 @@ void Board::BuildFloor(const std::vector<int>& row, bool save) {
             }
             case kAddBall:
                 if (NewAddBall* p = NewAddBall::Create()) {
-                    p->mGame = mGame;
+                    p->mCellCleared = engine::Bind(this, &Board::RemoveOtherItem);
                     p->Init(parent, mCurrentFloorIndex, column);
                 }
                 break;
             case kAddCoin:
                 if (NewAddCoin* p = NewAddCoin::Create()) {
-                    p->mGame = mGame;
+                    p->mCellCleared = engine::Bind(this, &Board::RemoveOtherItem);
                     p->Init(parent, mCurrentFloorIndex, column);
                 }
                 break;
             case kDoubleLife:
                 if (NewDoubleLife* p = NewDoubleLife::Create()) {
-                    p->mGame = mGame;
+                    p->mCellCleared = engine::Bind(this, &Board::RemoveOtherItem);
                     p->Init(parent, mCurrentFloorIndex, column);
                     mDoubleLifeList.emplace_back(p);
                 }
                 break;
             case kFaker:
                 if (NewFaker* p = NewFaker::Create()) {
-                    p->mGame = mGame;
+                    p->mCellCleared = engine::Bind(this, &Board::RemoveOtherItem);
                     p->Init(parent, mCurrentFloorIndex, column);
                     mFakerList.emplace_back(p);
                 }
@@ -229,14 +229,17 @@ void Board::NextFloor() { StartCoroutine(AdvanceFloor()); }
 engine::Task Board::AdvanceFloor() {
     ++mCurrentFloorIndex;
     CreateCurrentFloor(GetFloorList());
-    if (UIGame* game = mGame.Get()) game->UpdateState(mCurrentFloorIndex);
+    GameHooks::Call(GameHooks::Get().UpdateState, mCurrentFloorIndex);
     co_await engine::WaitForSeconds(0.5f);
-    co_await MoveTween(1);
-    UpdateSituation();
+    co_await MoveDown(1);
 }
 
-void Board::MoveToCurrentFloor(int floor) {
-    MoveTween(floor).OnComplete(engine::Bind(this, &Board::UpdateSituation));
+void Board::MoveToCurrentFloor(int floor) { MoveDown(floor); }
+
+// Every move of the board, at a start and after a volley. The save rides on the tween, not on
+// a sequence, so a run resumed while the screen is still hidden moves and saves too.
+engine::Tween& Board::MoveDown(int floor) {
+    return MoveTween(floor).OnComplete(engine::Bind(this, &Board::UpdateSituation));
 }
 
 engine::Tween& Board::MoveTween(int floor) {
@@ -253,8 +256,8 @@ void Board::UpdateSituation() {
     UpdateFakersState();
     UpdateAllBrickWarningState();
     DataUser* user = DataUser::Instance();
-    user->SetBoardList(mBoardList);
-    if (UIGame* game = mGame.Get()) user->SetBallNum(game->mCurrentBallsNum);
+    int* balls = GameHooks::Read(GameHooks::Get().mCurrentBallsNum);
+    user->SetBoard(mBoardList, balls ? *balls : user->GetDataUser().ballNum);
 }
 
 void Board::UpdateDoubleLifesState() {
@@ -304,7 +307,7 @@ bool Board::ShowCheckPoint() {
 
 void Board::ContinueGame(int rowFrom) {
     RemoveRowBrick(rowFrom, 3);
-    if (UIGame* game = mGame.Get()) game->UpdateState(mCurrentFloorIndex);
+    GameHooks::Call(GameHooks::Get().UpdateState, mCurrentFloorIndex);
 }
 
 void Board::RemoveRowBrick(int rowFrom, int rowNum) {

@@ -11,7 +11,6 @@
 class NewBrick;
 class NewDoubleLife;
 class NewFaker;
-class UIGame;
 
 /// Cell codes of a floor.
 enum CellCode { kEmpty = 0, kBrick = 1, kAddBall = 2, kAddCoin = 3, kDoubleLife = 5, kFaker = 6 };
@@ -20,7 +19,6 @@ inline constexpr int kColumns = 7;
 class Board : public engine::Component {
   public:
     engine::Ref<engine::GameObject> mBrickParent;
-    engine::Ref<UIGame> mGame;
     int mCurrentFloorIndex = -1;
     int mLastFloorBrickNum = 0;
     BoardList mBoardList = std::make_shared<BoardRows>();
@@ -31,7 +29,7 @@ class Board : public engine::Component {
     void StartNewGame(const BoardRows& boardList);
     void StartCheckPointNewGame(const BoardRows& boardList);
     void NextFloor();
-    /// NextFloor as a sequence: new floor, 0.5 s, the move down, then UpdateSituation.
+    /// NextFloor as a sequence: new floor, 0.5 s, the move down, then UpdateSituation's save.
     engine::Task AdvanceFloor();
     void UpdateSituation();
     void ContinueGame(int rowFrom);
@@ -68,7 +66,9 @@ class Board : public engine::Component {
     /// Starts over at (0, 785) with the given floors, saving them once.
     void Rebuild(const BoardRows& rows);
     void ClearLists();
-    /// The move of MoveToCurrentFloor, for a caller to await or complete.
+    /// The move down by floor floors; its completion runs UpdateSituation, before any sequence
+    /// awaiting it resumes.
+    engine::Tween& MoveDown(int floor);
     engine::Tween& MoveTween(int floor);
     /// Puts code into an empty cell, else over a brick when the row holds two or more.
     void PlaceByRule(std::vector<int>& row, int code);

@@ -1,14 +1,13 @@
 #include "game/dead_line_check.h"
 
 #include "engine/physics.h"
+#include "game/game_hooks.h"
 #include "game/layer_manager.h"
 #include "game/new_add_ball.h"
 #include "game/new_add_coin.h"
 #include "game/new_brick.h"
 #include "game/new_double_life.h"
 #include "game/new_faker.h"
-#include "ui/ui_control.h"
-#include "ui/ui_game.h"
 
 void DeadLineCheck::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject* o = other.gameObject();
@@ -24,7 +23,6 @@ void DeadLineCheck::OnTriggerEnter(engine::Collider& other) {
     } else if (auto* p = o->GetComponent<NewFaker>()) {
         p->FakerDead();
     } else if (auto* brick = o->GetComponent<NewBrick>()) {
-        if (UIControl* root = UIControl::gUIControl.Get())
-            if (UIGame* game = root->uiGame.Get()) game->GameOver(brick->mRow);
+        GameHooks::Call(GameHooks::Get().GameOver, brick->mRow);
     }
 }

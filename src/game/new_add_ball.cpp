@@ -1,8 +1,7 @@
 #include "game/new_add_ball.h"
 
+#include "game/game_hooks.h"
 #include "game/speaker.h"
-#include "ui/ui_control.h"
-#include "ui/ui_game.h"
 
 void NewAddBall::OnTriggerEnter(engine::Collider& other) {
     if (BallOf(other)) AddBallHit();
@@ -11,13 +10,12 @@ void NewAddBall::OnTriggerEnter(engine::Collider& other) {
 void NewAddBall::AddBallHit() {
     if (gameObject()->IsDestroyed()) return;  // collected earlier in this frame
     if (Speaker* s = Speaker::Instance()) s->PlayHitBall();
-    if (UIGame* game = mGame.Get()) ++game->mCurrentBallsNum;
+    if (int* balls = GameHooks::Read(GameHooks::Get().mCurrentBallsNum)) ++*balls;
     AddBallDead();
 }
 
 void NewAddBall::AddBallDead() {
     if (gameObject()->IsDestroyed()) return;
-    if (UIControl* root = UIControl::gUIControl.Get())
-        root->ShowAddBallBreakEffect(transform().Position());
+    GameHooks::Call(GameHooks::Get().ShowAddBallBreakEffect, transform().Position());
     RemoveFromBoard();
 }

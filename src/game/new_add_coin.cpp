@@ -1,9 +1,8 @@
 #include "game/new_add_coin.h"
 
 #include "core/data_user.h"
+#include "game/game_hooks.h"
 #include "game/speaker.h"
-#include "ui/ui_control.h"
-#include "ui/ui_game.h"
 
 void NewAddCoin::OnTriggerEnter(engine::Collider& other) {
     if (BallOf(other)) AddCoinHit();
@@ -12,14 +11,12 @@ void NewAddCoin::OnTriggerEnter(engine::Collider& other) {
 void NewAddCoin::AddCoinHit() {
     if (gameObject()->IsDestroyed()) return;
     if (Speaker* s = Speaker::Instance()) s->PlayHitCoin();
-    DataUser::Instance()->AddCoin();
-    if (UIGame* game = mGame.Get()) game->UpdateDataState();
+    DataUser::Instance()->AddCoin();  // the game screen's texts follow the coin notice
     AddCoinDead();
 }
 
 void NewAddCoin::AddCoinDead() {
     if (gameObject()->IsDestroyed()) return;
-    if (UIControl* root = UIControl::gUIControl.Get())
-        root->ShowAddCoinBreakEffect(transform().Position());
+    GameHooks::Call(GameHooks::Get().ShowAddCoinBreakEffect, transform().Position());
     RemoveFromBoard();
 }

@@ -2,10 +2,8 @@
 
 #include "engine/physics.h"
 #include "engine/templates.h"
+#include "game/game_hooks.h"
 #include "game/layer_manager.h"
-#include "game/player.h"
-#include "ui/ui_control.h"
-#include "ui/ui_game.h"
 
 NewBall* NewBall::Creat() { return engine::Instantiate<NewBall>("Prefabs/NewBall"); }
 
@@ -99,6 +97,5 @@ void NewBall::DoubleLife() {
 
 void NewBall::CreateFaker() {
     mIsFaker = true;
-    UIControl* root = UIControl::gUIControl.Get();
-    if (root && root->uiGame && root->uiGame->mPlayer) root->uiGame->mPlayer->CreateFakerBall(this);
+    GameHooks::Call(GameHooks::Get().CreateFakerBall, this);
 }

@@ -6,12 +6,9 @@
 #include "engine/physics.h"
 #include "engine/templates.h"
 #include "engine/tween.h"
-#include "game/board.h"
+#include "game/game_hooks.h"
 #include "game/layer_manager.h"
-#include "game/pickup.h"
 #include "game/speaker.h"
-#include "ui/ui_control.h"
-#include "ui/ui_game.h"
 
 using engine::Color;
 
@@ -65,17 +62,12 @@ void NewBrick::BrickHit() {
         return;
     }
     if (Speaker* s = Speaker::Instance()) s->PlayBreakBrick();
-    BrickDead([] {
-        if (UIControl* root = UIControl::gUIControl.Get())
-            if (UIGame* game = root->uiGame.Get()) game->ShowCheckPoint();
-    });
+    BrickDead([] { GameHooks::Call(GameHooks::Get().ShowCheckPoint); });
 }
 
 void NewBrick::BrickDead(Callback<> checkPoint) {
-    UIControl* root = UIControl::gUIControl.Get();
-    if (root) root->ShowBrickBreakEffect(transform().Position(), FaceColor());
-    if (root && root->uiGame && root->uiGame->mBoard)
-        root->uiGame->mBoard->RemoveBrickItem(mRow, mColumn);
+    GameHooks::Call(GameHooks::Get().ShowBrickBreakEffect, transform().Position(), FaceColor());
+    if (mCellCleared) mCellCleared(mRow, mColumn);
     Invoke(checkPoint);
     engine::Destroy(gameObject());
 }

@@ -7,6 +7,7 @@
 #include "engine/graphics.h"
 #include "engine/text.h"
 #include "engine/tween_animation.h"
+#include "game/board_grid.h"
 
 namespace engine {
 class Collider;
@@ -25,6 +26,7 @@ class NewBrick : public engine::Component {
 
     int mRow = 0;
     int mColumn = 0;
+    CellCleared mCellCleared;  // handed in by the board that creates the brick
     int mRank = 10;
     bool mIsDouble = false;
     std::array<engine::Color, 8> mColorsList;

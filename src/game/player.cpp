@@ -10,11 +10,10 @@
 #include "engine/screen.h"
 #include "engine/tween.h"
 #include "game/board.h"
+#include "game/game_hooks.h"
 #include "game/new_ball.h"
 #include "game/speaker.h"
 #include "game/widget_pool.h"
-#include "ui/ui_control.h"
-#include "ui/ui_game.h"
 
 using engine::Ref;
 using engine::Vec2;
@@ -40,8 +39,18 @@ bool Player::DragIsLongEnough() const {
 }
 
 int Player::BallSpeed() const {
-    UIControl* root = UIControl::gUIControl.Get();
-    return root ? root->mBallSpeed : 8;
+    int* speed = GameHooks::Read(GameHooks::Get().mBallSpeed);
+    return speed ? *speed : 8;
+}
+
+int Player::BallsNum(int unwired) const {
+    int* balls = GameHooks::Read(GameHooks::Get().mCurrentBallsNum);
+    return balls ? *balls : unwired;
+}
+
+void Player::ShowBallsNum() {
+    if (int* balls = GameHooks::Read(GameHooks::Get().mCurrentBallsNum); balls && mBallsNumText)
+        mBallsNumText->text = "x" + std::to_string(*balls);
 }
 
 float Player::DragAngle() const {
@@ -123,9 +132,8 @@ Vec2 Player::GetNewBalllVelocity(float angle) {
 
 void Player::Shoot(float angle) {
     if (Speaker* s = Speaker::Instance()) s->PlayShoot();
-    UIGame* game = mGame.Get();
-    if (game) game->CloseDragGuide();
-    int n = game ? game->mCurrentBallsNum : 1;
+    GameHooks::Call(GameHooks::Get().CloseDragGuide);
+    int n = BallsNum(1);
     mTurn = Turn::Volley;
     for (int i = 0; i < n; ++i) {
         NewBall* ball = WidgetPool::Instance()->PopBall();
@@ -180,28 +188,34 @@ void Player::GoNextFloor(NewBall* ball) {
     if (mRecycleBalls.empty()) mRecycleBalls.emplace_back(ball);
     Ref<NewBall> anchor = mRecycleBalls.front();
     float x = anchor ? anchor->transform().Position().x : ball->transform().Position().x;
-    engine::Tweens::MoveX(ball->gameObject(), x, 0.5f)
-        .OnComplete(engine::Bind(
-            this, [this, b = Ref<NewBall>(ball), anchor, x] { SlideEnded(b, anchor, x); }));
+    std::erase_if(mSlides, [](const Ref<engine::Tween>& t) { return !t || t->IsKilled(); });
+    Ref<engine::Tween> slide = &engine::Tweens::MoveX(ball->gameObject(), x, 0.5f);
+    mSlides.push_back(slide);
+    StartCoroutine(SlideHome(Ref<NewBall>(ball), anchor, slide));
+    // The last ball is in: nothing is in flight or queued, so no later landing can reach here
+    // before the next volley.
+    if (mShootedBalls.empty() && mBalls.empty())
+        mEnding = StartCoroutine(EndOfVolley(anchor, x, mSlides.front()));
 }
 
-void Player::SlideEnded(Ref<NewBall> ball, Ref<NewBall> anchor, float anchorX) {
+engine::Task Player::SlideHome(Ref<NewBall> ball, Ref<NewBall> anchor, Ref<engine::Tween> slide) {
+    if (slide) co_await *slide;
     if (ball && ball != anchor) WidgetPool::Instance()->RecycleBall(ball.Get());
-    // The first slide that ends with nothing in flight or queued ends the volley.
-    if (!mShootedBalls.empty() || !mBalls.empty() || mTurn != Turn::Volley) return;
-    mTurn = Turn::Ending;
-    mEnding = StartCoroutine(EndOfVolley(anchor, anchorX));
 }
 
-engine::Task Player::EndOfVolley(Ref<NewBall> anchor, float anchorX) {
+// Land, slide, move the launcher, advance the board and save: one turn's end, in order.
+engine::Task Player::EndOfVolley(Ref<NewBall> anchor, float anchorX, Ref<engine::Tween> slide) {
+    mTurn = Turn::Ending;
+    // The volley is over when the first slide still running ends, as each ball's slide is.
+    if (slide) co_await *slide;
     CloseSpeedUp();
     if (mBall) co_await engine::Tweens::MoveX(mBall.Get(), anchorX, 0.5f);
     if (anchor) WidgetPool::Instance()->RecycleBall(anchor.Get());
     mRecycleBalls.clear();
-    UIGame* game = mGame.Get();
-    if (mBallsNumText && game) mBallsNumText->text = "x" + std::to_string(game->mCurrentBallsNum);
+    ShowBallsNum();
     if (mGun && mBall) mGun->GetTransform().localPosition = mBall->GetTransform().localPosition;
-    if (Board* board = game ? game->mBoard.Get() : nullptr) co_await board->AdvanceFloor();
+    // The board's new floor, its move and the one save after it.
+    if (Board* board = mBoard.Get()) co_await board->AdvanceFloor();
     mTurn = Turn::Aiming;
 }
 
@@ -236,6 +250,7 @@ void Player::CreateFakerBall(NewBall* ball) {
 void Player::DestroyAllBalls() {
     StopCoroutine(mEnding);
     mTurn = Turn::Aiming;
+    mSlides.clear();
     WidgetPool* pool = WidgetPool::Instance();
     for (auto* list : {&mBalls, &mShootedBalls, &mRecycleBalls}) {
         for (auto& b : *list)
@@ -249,9 +264,9 @@ void Player::DestroyAllBalls() {
 }
 
 void Player::ClickSpeedUp() {
-    UIControl* root = UIControl::gUIControl.Get();
-    if (!root || root->mBallSpeed == 10) return;
-    root->mBallSpeed = 10;
+    int* speed = GameHooks::Read(GameHooks::Get().mBallSpeed);
+    if (!speed || *speed == 10) return;
+    *speed = 10;
     for (auto& b : mShootedBalls)
         if (b) b->SetVelocity(b->Velocity() * 1.6f);
 }
@@ -261,15 +276,14 @@ void Player::ShowSpeedUp() {
 }
 
 void Player::CloseSpeedUp() {
-    if (UIControl* root = UIControl::gUIControl.Get()) root->mBallSpeed = 8;
+    if (int* speed = GameHooks::Read(GameHooks::Get().mBallSpeed)) *speed = 8;
     if (mBtnSpeedUp) mBtnSpeedUp->DOPlayBackwards();
 }
 
 void Player::StarNewGame() {
-    UIGame* game = mGame.Get();
     StopCoroutine(mEnding);
     mTurn = Turn::Aiming;
-    if (mBallsNumText && game) mBallsNumText->text = "x" + std::to_string(game->mCurrentBallsNum);
+    ShowBallsNum();
     if (mLine) mLine->SetActive(false);
     mPause = false;
     CloseSpeedUp();

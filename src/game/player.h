@@ -8,10 +8,11 @@
 #include "engine/game_object.h"
 #include "engine/line_renderer.h"
 #include "engine/text.h"
+#include "engine/tween.h"
 #include "engine/tween_animation.h"
 
+class Board;
 class NewBall;
-class UIGame;
 
 class Player : public engine::Component {
   public:
@@ -22,7 +23,7 @@ class Player : public engine::Component {
     engine::Ref<engine::GameObject> mLine;
     engine::Ref<engine::LineRenderer> mLineRenderer;
     engine::Ref<engine::TweenAnimation> mBtnSpeedUp;
-    engine::Ref<UIGame> mGame;
+    engine::Ref<Board> mBoard;
     /// The field's inside in the parent's coordinates; a ball in flight found outside it is
     /// taken as landed. Empty (min == max): no check.
     engine::Vec2 mFieldMin, mFieldMax;
@@ -61,14 +62,24 @@ class Player : public engine::Component {
 
     engine::Task DoShootBalls();
     engine::Task CountDownTimeToShowSoeedUp(int time);
-    /// Slides, launcher move and the board's advance, in order, once per volley.
-    engine::Task EndOfVolley(engine::Ref<NewBall> anchor, float anchorX);
-    void SlideEnded(engine::Ref<NewBall> ball, engine::Ref<NewBall> anchor, float anchorX);
+    /// Started by the last landing of a volley: the slides end, the launcher moves, the board
+    /// advances and saves, in that order.
+    engine::Task EndOfVolley(engine::Ref<NewBall> anchor, float anchorX,
+                             engine::Ref<engine::Tween> firstSlide);
+    /// A landed ball slides under the anchor and goes back to the pool (the anchor stays).
+    engine::Task SlideHome(engine::Ref<NewBall> ball, engine::Ref<NewBall> anchor,
+                           engine::Ref<engine::Tween> slide);
     void LandStrays();
     bool DragIsLongEnough() const;
     float DragAngle() const;
     int BallSpeed() const;
+    /// The game screen's ball count, or unwired when no screen is wired.
+    int BallsNum(int unwired) const;
+    /// "x" and the game screen's ball count under the resting ball.
+    void ShowBallsNum();
 
     Turn mTurn = Turn::Aiming;
     engine::CoroutineId mEnding = 0;
+    /// The volley's slides still running, oldest first.
+    std::vector<engine::Ref<engine::Tween>> mSlides;
 };

@@ -7,7 +7,8 @@
 #include "engine/log.h"
 #include "platform/app_info.h"
 #include "platform/link_opener.h"
-#include "promo/self_ad.h"
+#include "promo/self_ad_icon_data.h"
+#include "promo/self_ad_unit_data.h"
 
 namespace {
 constexpr const char* kSaveKey = "AdRewardSave";
@@ -60,8 +61,7 @@ void AdRewardBoard::PromoteInstalled() {
 }
 
 void AdRewardBoard::InitAds() {
-    if (SelfAd* selfAd = SelfAd::Instance(); selfAd && selfAd->inited())
-        StartCoroutine(AsyncInitAds());
+    if (catalogue.Ready()) StartCoroutine(AsyncInitAds());
 }
 
 std::shared_ptr<AdRewardSave> AdRewardBoard::MakeRecord(const SelfAdUnitData& app,
@@ -86,11 +86,10 @@ engine::Task AdRewardBoard::AsyncInitAds() {
         adRewardSave.emplace();
         wasEmpty = true;
     }
-    SelfAd* selfAd = SelfAd::Instance();
-    auto allAds = selfAd->GetAvailableInstallAds();
+    auto allAds = catalogue.GetAvailableInstallAds();
     engine::Log::Info("InitAds allAds: " + std::to_string(allAds.size()));
     for (const auto& app : allAds) {
-        std::shared_ptr<SelfAdIconData> icon = selfAd->GetRandomIcon(app->id, false);
+        std::shared_ptr<SelfAdIconData> icon = catalogue.GetRandomIcon(app->id);
         co_await engine::NextFixedStep();
         if (wasEmpty) {
             adRewardSave->push_back(MakeRecord(*app, icon.get()));
@@ -131,8 +130,7 @@ void AdRewardBoard::RefreshAllState() {
 
 AdRewardBoard::RecordList AdRewardBoard::GetAdRewardList() const {
     RecordList list;
-    SelfAd* selfAd = SelfAd::Instance();
-    if (!mInited || !selfAd || !selfAd->inited() || !adRewardSave) return list;
+    if (!mInited || !catalogue.Ready() || !adRewardSave) return list;
     for (const auto& r : *adRewardSave)
         if (r->state == AdRewardSave::APP_STATE_NOT_INTALL ||
             r->state == AdRewardSave::APP_STATE_INSTALLED)

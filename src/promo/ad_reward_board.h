@@ -2,6 +2,7 @@
 // The persistent list behind the more-games board: one record per promoted app with its texts,
 // store link, icon and install state, merged with the catalogue once per process and saved
 // under "AdRewardSave".
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,16 @@
 class SelfAdIconData;
 class SelfAdUnitData;
 
+/// What the board reads of the self-ad catalogue. The catalogue hands it in once it has been
+/// read, just before it asks the board to merge (InitAds); until then the board sees none.
+struct InstallAdCatalogue {
+    std::function<bool()> inited;
+    std::function<std::vector<std::shared_ptr<SelfAdUnitData>>()> GetAvailableInstallAds;
+    std::function<std::shared_ptr<SelfAdIconData>(const std::string& appId)> GetRandomIcon;
+
+    bool Ready() const { return inited && inited(); }
+};
+
 class AdRewardBoard : public Singleton<AdRewardBoard> {
   public:
     using RecordList = std::vector<std::shared_ptr<AdRewardSave>>;
@@ -20,6 +31,7 @@ class AdRewardBoard : public Singleton<AdRewardBoard> {
     /// The board in display order; absent until loaded or built.
     std::optional<RecordList> adRewardSave;
     bool inited() const { return mInited; }
+    InstallAdCatalogue catalogue;
 
     void Awake() override;
     void LateUpdate() override;

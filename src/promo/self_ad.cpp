@@ -70,7 +70,18 @@ engine::Task SelfAd::ReadCatalogue(std::string text) {
         co_return;
     }
     mInited = cat.show;
-    if (AdRewardBoard* board = AdRewardBoard::Instance()) board->InitAds();
+    if (AdRewardBoard* board = AdRewardBoard::Instance()) {
+        engine::Ref<SelfAd> self(this);
+        board->catalogue.inited = [self] { return self && self->inited(); };
+        board->catalogue.GetAvailableInstallAds = [self] {
+            return self ? self->GetAvailableInstallAds()
+                        : std::vector<std::shared_ptr<SelfAdUnitData>>{};
+        };
+        board->catalogue.GetRandomIcon = [self](const std::string& appId) {
+            return self ? self->GetRandomIcon(appId, false) : nullptr;
+        };
+        board->InitAds();
+    }
 }
 
 bool SelfAd::IsShowAd() const {

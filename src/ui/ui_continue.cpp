@@ -3,12 +3,12 @@
 #include "ads/ad_sdk.h"
 #include "core/data_statistics.h"
 #include "core/data_user.h"
-#include "ui/ui_control.h"
 #include "ui/ui_game.h"
 #include "ui/ui_home.h"
+#include "ui/ui_root.h"
 
 void UIContinue::Continue() {
-    UIControl* root = UIControl::gUIControl.Get();
+    UIRoot* root = UIRoot::Get();
     if (!root) return;
     if (DataUser::Instance()->GetDataUser().coins < kContinueCost) {
         root->ShowNoStars();
@@ -22,7 +22,7 @@ void UIContinue::Continue() {
 }
 
 void UIContinue::Retry() {
-    UIControl* root = UIControl::gUIControl.Get();
+    UIRoot* root = UIRoot::Get();
     if (!root) return;
     engine::Ref<UIGame> game = root->uiGame;
     afterCloseCallback = [game] {
@@ -34,7 +34,7 @@ void UIContinue::Retry() {
 }
 
 void UIContinue::BackHome() {
-    UIControl* root = UIControl::gUIControl.Get();
+    UIRoot* root = UIRoot::Get();
     if (!root) return;
     engine::Ref<UIGame> game = root->uiGame;
     afterJumpToCallback = [game] {
@@ -46,7 +46,7 @@ void UIContinue::BackHome() {
 }
 
 void UIContinue::FreeVideo() {
-    if (UIControl* root = UIControl::gUIControl.Get()) root->OfferVideo();
+    if (UIRoot* root = UIRoot::Get()) root->OfferVideo();
 }
 
 void UIQuitWindow::Exit() {

@@ -23,6 +23,7 @@
 void UIControl::Awake() {
     engine::Time::targetFrameRate = 60;
     gUIControl = this;
+    sRoot = this;
     Utils::GetAllPackages();
     mBallSpeed = 8;
     if (AdSdk* ads = AdSdk::Instance()) ads->Init(canvas.Get());

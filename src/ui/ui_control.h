@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
+#include "ui/ui_root.h"
 
 class UIDialog;
 class UIHome;
@@ -21,14 +22,12 @@ class UITipRate;
 class UITipVideoOpen;
 class UITipVideoUnavailable;
 
-class UIControl : public engine::Component {
+class UIControl : public engine::Component, public UIRoot {
   public:
     static inline engine::Ref<UIControl> gUIControl;
 
-    engine::Ref<engine::GameObject> canvas;
+    // canvas, uiHome, uiGame and mCurrentTopDialog are held by the UIRoot face.
     int mBallSpeed = 8;
-    engine::Ref<UIHome> uiHome;
-    engine::Ref<UIGame> uiGame;
     engine::Ref<UIOption> uiOption;
     engine::Ref<UIContinue> uiContinue;
     engine::Ref<UIMore> uiMore;
@@ -39,33 +38,32 @@ class UIControl : public engine::Component {
     engine::Ref<UITipRate> uiRate;
     engine::Ref<UITipVideoOpen> uiVideoOpen;
     engine::Ref<UITipVideoUnavailable> uiVideoUnavailable;
-    engine::Ref<UIDialog> mCurrentTopDialog;
 
     void Awake() override;
     void OnDestroy() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;
 
-    void ShowOption();
-    void ShowPause();
-    void ShowContinue();
-    void ShowRate();
-    void ShowNoStars();
-    void ShowGuide();
+    void ShowOption() override;
+    void ShowPause() override;
+    void ShowContinue() override;
+    void ShowRate() override;
+    void ShowNoStars() override;
+    void ShowGuide() override;
     void ShowPropsGuide(const std::string& type);
-    void ShowGetGift(int giftnum);
+    void ShowGetGift(int giftnum) override;
     void ShowMore();
     void ShowVideoOpen();
     void ShowVideoUnavailable();
     /// The video offer of the home screen, the continue dialog and the not-enough-coins tip:
     /// on the device only, the video tip while a video may be watched and one is loaded, else
     /// the no-video tip.
-    void OfferVideo();
+    void OfferVideo() override;
 
     void ShowBrickBreakEffect(engine::Vec2 position, engine::Color color);
     void ShowAddBallBreakEffect(engine::Vec2 position);
     void ShowAddCoinBreakEffect(engine::Vec2 position);
-    void ControlGameMusic();
+    void ControlGameMusic() override;
 
   private:
     template <class T>

@@ -8,7 +8,7 @@
 #include "engine/modal.h"
 #include "platform/device.h"
 #include "platform/screen_layers.h"
-#include "ui/ui_control.h"
+#include "ui/ui_root.h"
 
 using engine::Ref;
 using engine::Task;
@@ -31,7 +31,7 @@ void UIDialog::SignOutFloatSonDialog(UIFloatDialog* floatson) {
 }
 
 void UIDialog::MakeRelationship() {
-    if (UIControl* root = UIControl::gUIControl.Get()) root->mCurrentTopDialog = this;
+    if (UIRoot* root = UIRoot::Get()) root->mCurrentTopDialog = this;
 }
 
 void UIDialog::Show(bool playAnim) {
@@ -168,7 +168,7 @@ void UIDialog::BackKeyRule() {
 // Floating dialogs.
 
 void UIFloatDialog::MakeRelationship() {
-    UIControl* root = UIControl::gUIControl.Get();
+    UIRoot* root = UIRoot::Get();
     if (!root) return;
     if (UIDialog* top = root->mCurrentTopDialog.Get()) {
         engine::Log::Info("UIControl.gUIControl.mCurrentTopDialog = " + top->gameObject()->Name());
@@ -191,7 +191,7 @@ void UIFloatDialog::Show(bool playAnim) {
 
 void UIFloatDialog::Close(bool playAnim) {
     if (UIDialog* parent = floatParentDialog.Get()) {
-        if (UIControl* root = UIControl::gUIControl.Get()) root->mCurrentTopDialog = parent;
+        if (UIRoot* root = UIRoot::Get()) root->mCurrentTopDialog = parent;
         parent->SignOutFloatSonDialog(this);
     }
     UIDialog::Close(playAnim);

@@ -16,7 +16,7 @@
 #include "platform/device.h"
 #include "platform/device_overlay.h"
 #include "services/rate_controller.h"
-#include "ui/ui_control.h"
+#include "ui/ui_root.h"
 
 void UIGame::BeforeShow() {
     if (mDragGuide) mDragGuide->SetActive(true);
@@ -68,9 +68,7 @@ void UIGame::OnEnable() {
     DataUser* user = DataUser::Instance();
     if (!user) return;
     mCoinsUser = user;
-    mCoinsListener = user->AddCoinsListener(engine::Bind(this, [this](int coins) {
-        if (mCoin) mCoin->text = std::to_string(coins);
-    }));
+    mCoinsListener = user->AddCoinsListener(engine::Bind(this, [this](int) { UpdateDataState(); }));
     if (mCoin) mCoin->text = std::to_string(user->GetDataUser().coins);
 }
 
@@ -107,7 +105,7 @@ void UIGame::GameOver(int overFloorIndex) {
     engine::Log::Info("GameOver!");
     if (AdSdk* ads = AdSdk::Instance())
         ads->UmengOnEvent("GameOver", std::to_string(gameOverFloorIndex));
-    UIControl* root = UIControl::gUIControl.Get();
+    UIRoot* root = UIRoot::Get();
     if (!root) return;
     root->ShowContinue();
     RateController* rate = RateController::Instance();
@@ -134,7 +132,7 @@ void UIGame::GameGiveUp() {
 }
 
 void UIGame::PauseGame() {
-    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowPause();
+    if (UIRoot* root = UIRoot::Get()) root->ShowPause();
 }
 
 void UIGame::BallsSpeedUp() {

@@ -26,7 +26,7 @@ class UIGame : public UIDialog {
     void SignInFloatSonDialog(UIFloatDialog* floatson) override;
     void SignOutFloatSonDialog(UIFloatDialog* floatson) override;
     void BackKeyRule() override;
-    /// While shown, the coin counter follows every change of the coins (a continue, a gift, a
+    /// While shown, UpdateDataState follows every change of the coins (a continue, a gift, a
     /// pick-up) through the player data's coin notice.
     void OnEnable() override;
     void OnDisable() override;

@@ -4,22 +4,22 @@
 
 #include "ads/ad_sdk.h"
 #include "core/data_user.h"
-#include "ui/ui_control.h"
 #include "ui/ui_game.h"
+#include "ui/ui_root.h"
 
 void UIHome::ShowGame() {
-    UIControl* root = UIControl::gUIControl.Get();
+    UIRoot* root = UIRoot::Get();
     if (!root || !root->uiGame) return;
     SetSonDialog(root->uiGame.Get());
     Close(true);
 }
 
 void UIHome::ShowOption() {
-    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowOption();
+    if (UIRoot* root = UIRoot::Get()) root->ShowOption();
 }
 
 void UIHome::WatchAds() {
-    if (UIControl* root = UIControl::gUIControl.Get()) root->OfferVideo();
+    if (UIRoot* root = UIRoot::Get()) root->OfferVideo();
 }
 
 void UIHome::DoClose() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ad_sdk.h"
+#include "engine/bind.h"
 #include "engine/log.h"
 #include "promo/ad_reward_board.h"
 #include "ui/ui_more_list_item.h"
@@ -25,7 +26,8 @@ engine::Task UIMore::AsyncLoadItem() {
     for (const auto& record : list) {
         engine::Log::Info("UIMore item appId: " + record->appId + ", reward: " +
                           std::to_string(record->reward) + ", rate: " + std::to_string(rewardRate));
-        UIMoreListItem* item = UIMoreListItem::Create(this, mParent.Get(), record);
+        UIMoreListItem* item =
+            UIMoreListItem::Create(engine::Bind(this, &UIMore::RemoveItem), mParent.Get(), record);
         if (!item) continue;
         item->SetRate(rewardRate);
         item->ShowState();

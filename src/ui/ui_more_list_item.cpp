@@ -6,10 +6,10 @@
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "promo/ad_reward_board.h"
-#include "ui/ui_control.h"
-#include "ui/ui_more.h"
+#include "ui/ui_root.h"
 
-UIMoreListItem* UIMoreListItem::Create(UIMore* uiMore, engine::GameObject* parent,
+UIMoreListItem* UIMoreListItem::Create(std::function<void(UIMoreListItem*)> removeItem,
+                                       engine::GameObject* parent,
                                        std::shared_ptr<AdRewardSave> rewardsave) {
     engine::GameObject* o = engine::Templates::Instantiate("Prefabs/UIMoreListItem", parent);
     if (!o || !rewardsave) return nullptr;
@@ -19,7 +19,7 @@ UIMoreListItem* UIMoreListItem::Create(UIMore* uiMore, engine::GameObject* paren
     o->GetTransform().localScale = {1, 1};
     auto* item = o->GetComponent<UIMoreListItem>();
     if (!item) return nullptr;
-    item->uiMore = uiMore;
+    item->removeItem = std::move(removeItem);
     item->mRewardsave = std::move(rewardsave);
     engine::Log::Info("UIMoreListItem Create rewardsave: " + item->mRewardsave->icon);
     return item;
@@ -68,8 +68,8 @@ void UIMoreListItem::OnClick() {
         return;
     }
     if (board) board->SetRewardGot(r->appId);
-    if (UIMore* more = uiMore.Get()) more->RemoveItem(this);
+    if (removeItem) removeItem(this);
     engine::Destroy(gameObject());
-    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowGetGift(mRate * r->reward);
+    if (UIRoot* root = UIRoot::Get()) root->ShowGetGift(mRate * r->reward);
     if (ads) ads->UmengOnEvent("UmengMoreGetGiftEvent", r->appId);
 }

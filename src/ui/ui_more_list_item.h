@@ -1,6 +1,7 @@
 #pragma once
 // One row of the more-games board: the app's icon, title, description and one button, to
 // install the app or to collect its reward.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,8 +10,6 @@
 #include "engine/graphics.h"
 #include "engine/text.h"
 #include "promo/ad_reward_save.h"
-
-class UIMore;
 
 class UIMoreListItem : public engine::Component {
   public:
@@ -24,12 +23,14 @@ class UIMoreListItem : public engine::Component {
     engine::Ref<engine::Text> mTitle, mDesc;
     engine::Ref<engine::Text> mRewardDownload, mRewardColect;
     engine::Ref<engine::GameObject> mBtnDownload, mBtnCollect;
-    engine::Ref<UIMore> uiMore;
+    /// Handed in by the list: takes a collected row off it.
+    std::function<void(UIMoreListItem*)> removeItem;
     int mRate = 1;
     std::shared_ptr<AdRewardSave> mRewardsave;  // shared with the board
 
     /// A row from "Prefabs/UIMoreListItem" under parent, named after the record's app id.
-    static UIMoreListItem* Create(UIMore* uiMore, engine::GameObject* parent,
+    static UIMoreListItem* Create(std::function<void(UIMoreListItem*)> removeItem,
+                                  engine::GameObject* parent,
                                   std::shared_ptr<AdRewardSave> rewardsave);
 
     void ShowState();

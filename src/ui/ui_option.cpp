@@ -5,9 +5,9 @@
 #include "engine/bind.h"
 #include "engine/log.h"
 #include "services/fb_sdk.h"
-#include "ui/ui_control.h"
 #include "ui/ui_game.h"
 #include "ui/ui_home.h"
+#include "ui/ui_root.h"
 
 void UIOption::SetData(const std::string& state) {
     bool pause;
@@ -40,11 +40,11 @@ void UIOption::ClickToggleSound(bool isOn) { DataSetting::Instance()->SetGameSou
 
 void UIOption::ClickToggleMusic(bool isOn) {
     DataSetting::Instance()->SetGameMusic(isOn);
-    if (UIControl* root = UIControl::gUIControl.Get()) root->ControlGameMusic();
+    if (UIRoot* root = UIRoot::Get()) root->ControlGameMusic();
 }
 
 void UIOption::HowToPlay() {
-    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowGuide();
+    if (UIRoot* root = UIRoot::Get()) root->ShowGuide();
 }
 
 void UIOption::Share() {
@@ -54,7 +54,7 @@ void UIOption::Share() {
 void UIOption::ContinueGame() { Close(true); }
 
 void UIOption::BackHome() {
-    UIControl* root = UIControl::gUIControl.Get();
+    UIRoot* root = UIRoot::Get();
     if (!root) return;
     engine::Ref<UIGame> game = root->uiGame;
     afterJumpToCallback = [game] {

@@ -6,8 +6,7 @@
 #include "engine/log.h"
 #include "platform/device.h"
 #include "services/rate_controller.h"
-#include "ui/ui_control.h"
-#include "ui/ui_game.h"
+#include "ui/ui_root.h"
 
 void UITipGetGift::SetGiftText(int giftnum) {
     if (giftnum == 0) {
@@ -20,11 +19,8 @@ void UITipGetGift::SetGiftText(int giftnum) {
     if (mTipsDesc) mTipsDesc->text = "Congratulations!\nGet Gift!";
 }
 
-void UITipGetGift::OKBtn() {
-    UIControl* root = UIControl::gUIControl.Get();
-    if (root && root->uiGame) root->uiGame->UpdateDataState();
-    Close(true);
-}
+// The coins were granted before the dialog opened, and every coin text has followed already.
+void UITipGetGift::OKBtn() { Close(true); }
 
 void UITipPropsGuide::Init(const std::string& type) {
     engine::GameObject* shown;
@@ -45,7 +41,7 @@ void UITipPropsGuide::Init(const std::string& type) {
 
 void UITipNoStars::WatchVideo() {
     Close(true);
-    if (UIControl* root = UIControl::gUIControl.Get()) root->OfferVideo();
+    if (UIRoot* root = UIRoot::Get()) root->OfferVideo();
 }
 
 void UITipRate::Init() {
@@ -93,7 +89,7 @@ void UITipVideoAddHints::WatchVideo() {
     Close(true);
     if (!platform::IsAndroid()) return;
     AdSdk* ads = AdSdk::Instance();
-    UIControl* root = UIControl::gUIControl.Get();
+    UIRoot* root = UIRoot::Get();
     if (!ads || !root) return;
     if (UITipVideoOpen::IsOffered()) {
         if (auto* tip = UIDialog::Create<UITipVideoOpen>(root->canvas.Get(), "UITipVideoOpen"))

@@ -81,6 +81,49 @@ TEST_F(TurnTest, AWholeTurnBreaksTheBrickMovesTheLauncherAndSavesTheBoard) {
     EXPECT_EQ(saved->ballNum, 1);
 }
 
+// The end of a volley is one sequence: every ball is in and has slid under the first, then the
+// launcher follows, then the new floor is saved and the board moves, and only once it rests are
+// the board and the ball count saved again and the next volley may be aimed.
+TEST_F(TurnTest, TheEndOfAVolleyLandsSlidesMovesTheLauncherAdvancesAndSavesInOrder) {
+    Resume({0, 0, 0, 0, 0, 0, 0}, 1, 3);
+    Game().mCurrentBallsNum = 4;  // as if a ball was collected: saved only at the turn's end
+    const float restY = TheBoard().transform().AnchoredPosition().y;
+    const Vec2 gunAt = ThePlayer().mGun->GetTransform().localPosition;
+    auto saved = [] { return *SaveStore().Load<DataUserSave>("DataUserSave"); };
+    enum Step { kLanded, kSlid, kLauncher, kFloorSaved, kBoardMoved, kCountSaved, kAim, kSteps };
+    const char* names[kSteps] = {"landed",      "slid",        "launcher", "floor saved",
+                                 "board moved", "count saved", "aim"};
+    int at[kSteps];
+    std::fill(std::begin(at), std::end(at), -1);
+    ThePlayer().Shoot(60);
+    for (int frame = 0; frame < 60 * 60 && at[kAim] < 0; ++frame) {
+        Frames(1);
+        Player& p = ThePlayer();
+        DataUserSave s = saved();
+        const bool steps[kSteps] = {
+            p.mBalls.empty() && p.mShootedBalls.empty(),
+            p.mShootedBalls.empty() && WidgetPool::Instance()->balls.size() == 49,
+            p.mGun->GetTransform().localPosition != gunAt,
+            s.boardList->size() == 2,
+            std::abs(TheBoard().transform().AnchoredPosition().y - (restY - 100)) < 0.01f,
+            s.ballNum == 4,
+            p.CanAim()};
+        for (int i = 0; i < kSteps; ++i)
+            if (steps[i] && at[i] < 0) at[i] = frame;
+    }
+    for (int i = 0; i < kSteps; ++i) {
+        SCOPED_TRACE(names[i]);
+        ASSERT_GE(at[i], 0);
+        if (i > 0) {
+            EXPECT_GE(at[i], at[i - 1]);
+        }
+    }
+    EXPECT_GT(at[kLauncher], at[kSlid]) << "the launcher waits for its own slide";
+    EXPECT_GT(at[kBoardMoved], at[kFloorSaved]) << "the new floor is saved before the move";
+    EXPECT_EQ(at[kCountSaved], at[kBoardMoved]) << "the one save comes as the move ends";
+    EXPECT_EQ(saved().boardList->size(), 2u);
+}
+
 TEST_F(TurnTest, DebrisPlaysInsideTheFieldAndLeavesWithTheGameScreen) {
     Resume({0, 0, 0, 0, 1, 0, 0});
     ThePlayer().Shoot(AngleTo(Cell(0, 4)));

@@ -4,6 +4,7 @@
 #include "core/data_setting.h"
 #include "core/data_statistics.h"
 #include "core/data_user.h"
+#include "core/game_save_data.h"
 #include "engine/audio.h"
 #include "engine/button.h"
 #include "engine/event_bus.h"
@@ -172,6 +173,54 @@ TEST_F(ScreensTest, HomeAndMoreCountTheCoinsAsEachRewardLands) {
         EXPECT_EQ(more(), std::to_string(c.coins));
         Seconds(0.5);
     }
+}
+
+// Over a lost run the heads-up display and the continue dialog show the coins. Each reward is
+// one change: saved first, then told once, and both texts show it within the granting call.
+TEST_F(ScreensTest, EachRewardIsSavedThenToldOnceToEveryCoinTextOfALostRun) {
+    DataUser::Instance()->AddCoins(30);
+    StartRun();
+    Root().ShowContinue();
+    Seconds(0.5);
+    ASSERT_TRUE(Root().uiContinue);
+    auto hud = [this] { return Game().mCoin->text; };
+    auto dialog = [this] {
+        GameObject* o = Root().uiContinue->gameObject()->Find("HaveCoins");
+        return o ? o->GetComponent<engine::Text>()->text : "<none>";
+    };
+    std::vector<int> told, storedWhenTold;
+    int listener = DataUser::Instance()->AddCoinsListener([&](int coins) {
+        told.push_back(coins);
+        storedWhenTold.push_back(SaveStore().Load<DataUserSave>("DataUserSave")->coins);
+    });
+    struct Case {
+        const char* reward;
+        std::function<void()> land;
+        int coins;
+    };
+    const std::vector<Case> cases = {
+        {"a video watched to the end", [] { engine::EventBus::Get().Broadcast("GET_GIFTS", 5); },
+         35},
+        {"an install reward collected", [this] { Root().ShowGetGift(40); }, 75},
+        {"a rating",
+         [this] {
+             Root().ShowRate();
+             Root().uiRate->StarMark(2);
+         },
+         80},
+        {"a continue paid", [this] { Game().GameContinue(); }, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reward);
+        told.clear(), storedWhenTold.clear();
+        c.land();
+        EXPECT_EQ(told, std::vector<int>{c.coins});
+        EXPECT_EQ(storedWhenTold, std::vector<int>{c.coins});
+        EXPECT_EQ(hud(), std::to_string(c.coins));
+        EXPECT_EQ(dialog(), "You have " + std::to_string(c.coins));
+        Seconds(0.5);
+    }
+    DataUser::Instance()->RemoveCoinsListener(listener);
 }
 
 TEST_F(ScreensTest, GivingUpWhileBallsSlideHomeLeavesThePoolWholeAndStartsNoFloor) {
