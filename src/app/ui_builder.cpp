@@ -15,7 +15,7 @@ Color Hex(unsigned rgb, float a) {
 
 GameObject* Rect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
                  Vec2 size) {
-    return platform::page::Box(parent, name, anchor, position, size);
+    return platform::page::Create(parent, platform::page::BoxDef{name, anchor, position, size});
 }
 
 GameObject* Stretch(GameObject* parent, const std::string& name) {
@@ -26,12 +26,14 @@ GameObject* Stretch(GameObject* parent, const std::string& name) {
 
 engine::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
                      Vec2 size, Color color, float radius) {
-    return platform::page::Panel(parent, name, anchor, position, size, color, radius);
+    return platform::page::Create(
+        parent, platform::page::PanelDef{name, anchor, position, size, color, radius});
 }
 
 engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text,
                     Vec2 anchor, Vec2 position, Vec2 size, float fontSize, Color color, bool bold) {
-    return platform::page::Label(parent, name, text, anchor, position, size, fontSize, color, bold);
+    return platform::page::Create(parent, platform::page::LabelDef{name, text, anchor, position,
+                                                                   size, fontSize, color, bold});
 }
 
 UIButton* Button(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor,
