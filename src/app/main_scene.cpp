@@ -105,7 +105,7 @@ UIHome* BuildHome(GameObject* canvas) {
     FadeIn(root);
     GiftIcon(content, {1, 1}, {-90, -100}, 120, true);
     // Across from the gift, where a reward from a video, the board or a rating is seen to land.
-    CoinCounter(content, "Coins", {0, 1}, {70, -100}, 64);
+    Create(content, CoinCounterDef{.anchor = {0, 1}, .position = {70, -100}});
     return home;
 }
 

@@ -202,7 +202,8 @@ void MoreTemplate() {
         Label(header->gameObject(), "Subtitle", "Install a game, come back, collect your coins",
               {0.5f, 0.5f}, {0, -34}, {580, 40}, 26, colors::kMuted);
         // The coins an install reward adds, counted up as it is collected.
-        CoinCounter(header->gameObject(), "Coins", {0, 0.5f}, {50, 18}, 44);
+        Create(header->gameObject(),
+               CoinCounterDef{.anchor = {0, 0.5f}, .position = {50, 18}, .size = 44});
         Panel(&root, "Footer", {0.5f, 0}, {0, 60}, {size.x, 120}, colors::kPanel, 0);
         Ref<UIMore> d(dialog);
         Button(
