@@ -15,7 +15,6 @@ namespace app {
 namespace {
 
 using namespace ui;
-using engine::Ref;
 using engine::TweenAnimation;
 
 // Every floating dialog: the root is the panel itself, so its controls are its direct children
@@ -27,10 +26,10 @@ GameObject* DialogFrame(GameObject& root, T*& dialog, Vec2 size) {
     root.GetTransform().SetLayout(Vec2{0.5f, 0.5f} - half, Vec2{0.5f, 0.5f} + half, {0.5f, 0.5f},
                                   {0, 0}, {0, 0});
     dialog = root.AddComponent<T>();
-    engine::Image* dim =
-        Rect(&root, "Dim", {0.5f, 0.5f}, {0, 0}, {2400, 3200})->AddComponent<engine::Image>();
-    dim->color = colors::kDim;
-    engine::Image* panel = Stretch(&root, "Panel")->AddComponent<engine::Image>();
+    Create(&root,
+           PanelDef{.name = "Dim", .size = {2400, 3200}, .color = colors::kDim, .radius = 0});
+    engine::Image* panel =
+        Create(&root, StretchDef{.name = "Panel"})->AddComponent<engine::Image>();
     panel->color = colors::kPanel;
     panel->cornerRadius = 36;
     auto* pop = root.AddComponent<TweenAnimation>();
@@ -44,15 +43,15 @@ GameObject* DialogFrame(GameObject& root, T*& dialog, Vec2 size) {
 }
 
 template <class T>
-void CloseButton(GameObject* panel, T* dialog, Vec2 size) {
-    Ref<T> d(dialog);
-    Button(
-        panel, "BtnClose", "X", {1, 1}, {-46, -46}, {64, 64}, Hex(0x3a4070),
-        [d] {
-            if (d) d->Close(true);
-        },
-        32);
-    (void)size;
+void CloseButton(GameObject* panel, T* dialog) {
+    Create(panel, ButtonDef{.name = "BtnClose",
+                            .label = "X",
+                            .anchor = {1, 1},
+                            .position = {-46, -46},
+                            .size = {64, 64},
+                            .color = Hex(0x3a4070),
+                            .fontSize = 32,
+                            .onClick = engine::Bind(dialog, &T::Close, true)});
 }
 
 // A tip with a message and OK (labelled okLabel); onOk replaces OK's plain close.
@@ -62,22 +61,29 @@ void SimpleTip(const char* path, const char* title, const char* message,
     engine::Templates::Register(path, [title, message, onOk, okLabel](GameObject& root) {
         T* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 420});
-        Label(panel, "Title", title, {0.5f, 1}, {0, -70}, {520, 70}, 46, colors::kText, true);
-        auto* text = Label(panel, "Message", message, {0.5f, 0.5f}, {0, -10}, {520, 150}, 32,
-                           colors::kMuted);
-        text->wrap = true;
-        Ref<T> d(dialog);
-        Button(
-            panel, "BtnOK", okLabel, {0.5f, 0}, {0, 80}, {240, 90}, colors::kAccent,
-            [d, onOk] {
-                if (!d) return;
-                if (onOk)
-                    (d.Get()->*onOk)();
-                else
-                    d->Close(true);
-            },
-            40);
-        CloseButton(panel, dialog, {600, 420});
+        Create(panel, LabelDef{.name = "Title",
+                               .text = title,
+                               .anchor = {0.5f, 1},
+                               .position = {0, -70},
+                               .size = {520, 70},
+                               .fontSize = 46,
+                               .bold = true});
+        Create(panel, LabelDef{.name = "Message",
+                               .text = message,
+                               .position = {0, -10},
+                               .size = {520, 150},
+                               .fontSize = 32,
+                               .color = colors::kMuted,
+                               .wrap = true});
+        ButtonDef ok{.name = "BtnOK",
+                     .label = okLabel,
+                     .anchor = {0.5f, 0},
+                     .position = {0, 80},
+                     .size = {240, 90},
+                     .onClick = engine::Bind(dialog, &T::Close, true)};
+        if (onOk) ok.onClick = engine::Bind(dialog, onOk);
+        Create(panel, ok);
+        CloseButton(panel, dialog);
     });
 }
 
@@ -85,38 +91,66 @@ void OptionTemplate() {
     engine::Templates::Register("Prefabs/UIOption", [](GameObject& root) {
         UIOption* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 760});
-        dialog->mTitle = Label(panel, "Title", "Options", {0.5f, 1}, {0, -70}, {520, 80}, 56,
-                               colors::kText, true);
-        Label(panel, "SoundLabel", "Sound", {0.5f, 1}, {-110, -190}, {260, 60}, 38, colors::kText);
-        dialog->ToggleSound = Switch(panel, "ToggleSound", {0.5f, 1}, {150, -190});
-        Label(panel, "MusicLabel", "Music", {0.5f, 1}, {-110, -290}, {260, 60}, 38, colors::kText);
-        dialog->ToggleMusic = Switch(panel, "ToggleMusic", {0.5f, 1}, {150, -290});
-        Ref<UIOption> d(dialog);
-        Button(
-            panel, "BtnHowToPlay", "How to play", {0.5f, 1}, {-120, -410}, {270, 90}, colors::kBlue,
-            [d] {
-                if (d) d->HowToPlay();
-            },
-            34);
-        Button(panel, "BtnShare", "Share", {0.5f, 1}, {145, -410}, {220, 90}, colors::kWarm,
-               engine::Bind(dialog, &UIOption::Share), 34);
+        dialog->mTitle = Create(panel, LabelDef{.name = "Title",
+                                                .text = "Options",
+                                                .anchor = {0.5f, 1},
+                                                .position = {0, -70},
+                                                .size = {520, 80},
+                                                .fontSize = 56,
+                                                .bold = true});
+        Create(panel, LabelDef{.name = "SoundLabel",
+                               .text = "Sound",
+                               .anchor = {0.5f, 1},
+                               .position = {-110, -190},
+                               .size = {260, 60},
+                               .fontSize = 38});
+        dialog->ToggleSound = Create(
+            panel, SwitchDef{.name = "ToggleSound", .anchor = {0.5f, 1}, .position = {150, -190}});
+        Create(panel, LabelDef{.name = "MusicLabel",
+                               .text = "Music",
+                               .anchor = {0.5f, 1},
+                               .position = {-110, -290},
+                               .size = {260, 60},
+                               .fontSize = 38});
+        dialog->ToggleMusic = Create(
+            panel, SwitchDef{.name = "ToggleMusic", .anchor = {0.5f, 1}, .position = {150, -290}});
+        Create(panel, ButtonDef{.name = "BtnHowToPlay",
+                                .label = "How to play",
+                                .anchor = {0.5f, 1},
+                                .position = {-120, -410},
+                                .size = {270, 90},
+                                .color = colors::kBlue,
+                                .fontSize = 34,
+                                .onClick = engine::Bind(dialog, &UIOption::HowToPlay)});
+        Create(panel, ButtonDef{.name = "BtnShare",
+                                .label = "Share",
+                                .anchor = {0.5f, 1},
+                                .position = {145, -410},
+                                .size = {220, 90},
+                                .color = colors::kWarm,
+                                .fontSize = 34,
+                                .onClick = engine::Bind(dialog, &UIOption::Share)});
         dialog->mContinueBtn =
-            Button(
-                panel, "BtnContinue", "Resume", {0.5f, 1}, {0, -520}, {400, 90}, colors::kAccent,
-                [d] {
-                    if (d) d->ContinueGame();
-                },
-                36)
+            Create(panel, ButtonDef{.name = "BtnContinue",
+                                    .label = "Resume",
+                                    .anchor = {0.5f, 1},
+                                    .position = {0, -520},
+                                    .size = {400, 90},
+                                    .color = colors::kAccent,
+                                    .fontSize = 36,
+                                    .onClick = engine::Bind(dialog, &UIOption::ContinueGame)})
                 ->gameObject();
         dialog->mBackHomeBtn =
-            Button(
-                panel, "BtnBackHome", "Give up", {0.5f, 1}, {0, -630}, {400, 90}, colors::kDanger,
-                [d] {
-                    if (d) d->BackHome();
-                },
-                36)
+            Create(panel, ButtonDef{.name = "BtnBackHome",
+                                    .label = "Give up",
+                                    .anchor = {0.5f, 1},
+                                    .position = {0, -630},
+                                    .size = {400, 90},
+                                    .color = colors::kDanger,
+                                    .fontSize = 36,
+                                    .onClick = engine::Bind(dialog, &UIOption::BackHome)})
                 ->gameObject();
-        CloseButton(panel, dialog, {600, 760});
+        CloseButton(panel, dialog);
         // "Options" hides the pause buttons: the panel ends below what is shown.
         auto* fit = panel->AddComponent<PanelFit>();
         fit->panel = panel->Find("Panel");
@@ -126,10 +160,19 @@ void OptionTemplate() {
 
 // The player's coins, shown beside a price.
 void CoinsLine(GameObject* panel, Vec2 position) {
-    Picture(panel, "HaveCoin", "pickup_coin", {0.5f, 1}, {position.x - 80, position.y}, {36, 36});
-    auto* have = Label(panel, "HaveCoins", "", {0.5f, 1}, {position.x + 58, position.y}, {220, 40},
-                       28, colors::kWarm, true);
-    have->horizontalAlign = engine::HorizontalAlign::Left;
+    Create(panel, PictureDef{.name = "HaveCoin",
+                             .texture = "pickup_coin",
+                             .anchor = {0.5f, 1},
+                             .position = {position.x - 80, position.y},
+                             .size = {36, 36}});
+    auto* have = Create(panel, LabelDef{.name = "HaveCoins",
+                                        .anchor = {0.5f, 1},
+                                        .position = {position.x + 58, position.y},
+                                        .size = {220, 40},
+                                        .fontSize = 28,
+                                        .color = colors::kWarm,
+                                        .bold = true,
+                                        .align = engine::HorizontalAlign::Left});
     have->gameObject()->AddComponent<CoinsLabel>()->label = have;
 }
 
@@ -137,38 +180,64 @@ void ContinueTemplate() {
     engine::Templates::Register("Prefabs/UIContinue", [](GameObject& root) {
         UIContinue* dialog;
         GameObject* panel = DialogFrame(root, dialog, {620, 690});
-        Label(panel, "Title", "Game Over", {0.5f, 1}, {0, -75}, {560, 90}, 62, colors::kDanger,
-              true);
-        auto* text = Label(panel, "Message", "Continue and clear the three floors at the line?",
-                           {0.5f, 1}, {0, -175}, {540, 100}, 30, colors::kMuted);
-        text->wrap = true;
-        Ref<UIContinue> d(dialog);
+        Create(panel, LabelDef{.name = "Title",
+                               .text = "Game Over",
+                               .anchor = {0.5f, 1},
+                               .position = {0, -75},
+                               .size = {560, 90},
+                               .fontSize = 62,
+                               .color = colors::kDanger,
+                               .bold = true});
+        Create(panel, LabelDef{.name = "Message",
+                               .text = "Continue and clear the three floors at the line?",
+                               .anchor = {0.5f, 1},
+                               .position = {0, -175},
+                               .size = {540, 100},
+                               .fontSize = 30,
+                               .color = colors::kMuted,
+                               .wrap = true});
         UIButton* cont =
-            Button(panel, "BtnContinue", "", {0.5f, 1}, {0, -300}, {440, 110}, colors::kWarm, [d] {
-                if (d) d->Continue();
-            });
-        Picture(cont->gameObject(), "Coin", "pickup_coin", {0.5f, 0.5f}, {-150, 0}, {60, 60});
-        Label(cont->gameObject(), "Label", "Continue  30", {0.5f, 0.5f}, {40, 0}, {320, 80}, 40,
-              colors::kText, true);
+            Create(panel, ButtonDef{.name = "BtnContinue",
+                                    .anchor = {0.5f, 1},
+                                    .position = {0, -300},
+                                    .size = {440, 110},
+                                    .color = colors::kWarm,
+                                    .onClick = engine::Bind(dialog, &UIContinue::Continue)});
+        Create(
+            cont->gameObject(),
+            PictureDef{
+                .name = "Coin", .texture = "pickup_coin", .position = {-150, 0}, .size = {60, 60}});
+        Create(cont->gameObject(), LabelDef{.name = "Label",
+                                            .text = "Continue  30",
+                                            .position = {40, 0},
+                                            .size = {320, 80},
+                                            .fontSize = 40,
+                                            .bold = true});
         CoinsLine(panel, {0, -380});
-        Button(
-            panel, "BtnVideo", "Watch a video", {0.5f, 1}, {0, -465}, {440, 90}, colors::kBlue,
-            [d] {
-                if (d) d->FreeVideo();
-            },
-            34);
-        Button(
-            panel, "BtnRetry", "Retry", {0.5f, 1}, {-115, -585}, {210, 90}, colors::kAccent,
-            [d] {
-                if (d) d->Retry();
-            },
-            36);
-        Button(
-            panel, "BtnHome", "Home", {0.5f, 1}, {115, -585}, {210, 90}, Hex(0x3a4070),
-            [d] {
-                if (d) d->BackHome();
-            },
-            36);
+        Create(panel, ButtonDef{.name = "BtnVideo",
+                                .label = "Watch a video",
+                                .anchor = {0.5f, 1},
+                                .position = {0, -465},
+                                .size = {440, 90},
+                                .color = colors::kBlue,
+                                .fontSize = 34,
+                                .onClick = engine::Bind(dialog, &UIContinue::FreeVideo)});
+        Create(panel, ButtonDef{.name = "BtnRetry",
+                                .label = "Retry",
+                                .anchor = {0.5f, 1},
+                                .position = {-115, -585},
+                                .size = {210, 90},
+                                .color = colors::kAccent,
+                                .fontSize = 36,
+                                .onClick = engine::Bind(dialog, &UIContinue::Retry)});
+        Create(panel, ButtonDef{.name = "BtnHome",
+                                .label = "Home",
+                                .anchor = {0.5f, 1},
+                                .position = {115, -585},
+                                .size = {210, 90},
+                                .color = Hex(0x3a4070),
+                                .fontSize = 36,
+                                .onClick = engine::Bind(dialog, &UIContinue::BackHome)});
     });
 }
 
@@ -176,26 +245,40 @@ void QuitTemplate() {
     engine::Templates::Register("Prefabs/UIQuitWindow", [](GameObject& root) {
         UIQuitWindow* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 420});
-        Label(panel, "Title", "Leave Volley?", {0.5f, 1}, {0, -75}, {520, 70}, 48, colors::kText,
-              true);
-        auto* text =
-            Label(panel, "Message",
-                  "Volley goes to the background with everything saved. Come back any time.",
-                  {0.5f, 1}, {0, -175}, {500, 110}, 30, colors::kMuted);
-        text->wrap = true;
-        Ref<UIQuitWindow> d(dialog);
-        Button(
-            panel, "BtnExit", "Leave", {0.5f, 0}, {-130, 80}, {220, 90}, colors::kDanger,
-            [d] {
-                if (d) d->Exit();
-            },
-            36);
-        Button(
-            panel, "BtnCancel", "Stay", {0.5f, 0}, {130, 80}, {220, 90}, colors::kAccent,
-            [d] {
-                if (d) d->Close(true);
-            },
-            36);
+        Create(panel, LabelDef{.name = "Title",
+                               .text = "Leave Volley?",
+                               .anchor = {0.5f, 1},
+                               .position = {0, -75},
+                               .size = {520, 70},
+                               .fontSize = 48,
+                               .bold = true});
+        Create(
+            panel,
+            LabelDef{
+                .name = "Message",
+                .text = "Volley goes to the background with everything saved. Come back any time.",
+                .anchor = {0.5f, 1},
+                .position = {0, -175},
+                .size = {500, 110},
+                .fontSize = 30,
+                .color = colors::kMuted,
+                .wrap = true});
+        Create(panel, ButtonDef{.name = "BtnExit",
+                                .label = "Leave",
+                                .anchor = {0.5f, 0},
+                                .position = {-130, 80},
+                                .size = {220, 90},
+                                .color = colors::kDanger,
+                                .fontSize = 36,
+                                .onClick = engine::Bind(dialog, &UIQuitWindow::Exit)});
+        Create(panel, ButtonDef{.name = "BtnCancel",
+                                .label = "Stay",
+                                .anchor = {0.5f, 0},
+                                .position = {130, 80},
+                                .size = {220, 90},
+                                .color = colors::kAccent,
+                                .fontSize = 36,
+                                .onClick = engine::Bind(dialog, &UIQuitWindow::Close, true)});
     });
 }
 
@@ -203,20 +286,32 @@ void GiftTemplate() {
     engine::Templates::Register("Prefabs/UITipGetGift", [](GameObject& root) {
         UITipGetGift* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 600});
-        dialog->mGiftBulb =
-            Picture(panel, "Gift", "gift", {0.5f, 1}, {0, -140}, {170, 170})->gameObject();
-        dialog->mTipsNum =
-            Label(panel, "TipsNum", "+5", {0.5f, 1}, {0, -270}, {300, 80}, 60, colors::kWarm, true);
-        dialog->mTipsDesc =
-            Label(panel, "TipsDesc", "", {0.5f, 0.5f}, {0, -80}, {540, 110}, 34, colors::kText);
-        dialog->mTipsDesc->wrap = true;
-        Ref<UITipGetGift> d(dialog);
-        Button(
-            panel, "BtnOK", "OK", {0.5f, 0}, {0, 80}, {260, 90}, colors::kAccent,
-            [d] {
-                if (d) d->OKBtn();
-            },
-            40);
+        dialog->mGiftBulb = Create(panel, PictureDef{.name = "Gift",
+                                                     .texture = "gift",
+                                                     .anchor = {0.5f, 1},
+                                                     .position = {0, -140},
+                                                     .size = {170, 170}})
+                                ->gameObject();
+        dialog->mTipsNum = Create(panel, LabelDef{.name = "TipsNum",
+                                                  .text = "+5",
+                                                  .anchor = {0.5f, 1},
+                                                  .position = {0, -270},
+                                                  .size = {300, 80},
+                                                  .fontSize = 60,
+                                                  .color = colors::kWarm,
+                                                  .bold = true});
+        dialog->mTipsDesc = Create(panel, LabelDef{.name = "TipsDesc",
+                                                   .position = {0, -80},
+                                                   .size = {540, 110},
+                                                   .fontSize = 34,
+                                                   .wrap = true});
+        Create(panel, ButtonDef{.name = "BtnOK",
+                                .label = "OK",
+                                .anchor = {0.5f, 0},
+                                .position = {0, 80},
+                                .size = {260, 90},
+                                .color = colors::kAccent,
+                                .onClick = engine::Bind(dialog, &UITipGetGift::OKBtn)});
     });
 }
 
@@ -224,28 +319,44 @@ void GuideTemplate() {
     engine::Templates::Register("Prefabs/UITipGuide", [](GameObject& root) {
         UITipGuide* dialog;
         GameObject* panel = DialogFrame(root, dialog, {640, 900});
-        Label(panel, "Title", "How to play", {0.5f, 1}, {0, -70}, {560, 80}, 52, colors::kText,
-              true);
+        Create(panel, LabelDef{.name = "Title",
+                               .text = "How to play",
+                               .anchor = {0.5f, 1},
+                               .position = {0, -70},
+                               .size = {560, 80},
+                               .fontSize = 52,
+                               .bold = true});
         PagerDef def;
         def.position = {0, 5};
         def.pageSize = {640, 670};
         def.pages = 2;
         def.dotsPosition = {0, -385};
-        Pager pager = CreatePager(panel, def);
+        Pager pager = Create(panel, def);
 
         GameObject* aim = pager.pages[0];
-        Picture(aim, "Drag", "howto", {0.5f, 0.5f}, {0, 150}, {400, 300});
-        auto* text =
-            Label(aim, "Text",
-                  "Drag anywhere and release: every ball you own flies the way you dragged. "
-                  "A hit takes one from a brick's number. After each volley the bricks move "
-                  "down a floor; if one reaches the line, the run is over.",
-                  {0.5f, 0.5f}, {0, -120}, {560, 200}, 28, colors::kMuted);
-        text->wrap = true;
+        Create(aim,
+               PictureDef{
+                   .name = "Drag", .texture = "howto", .position = {0, 150}, .size = {400, 300}});
+        Create(
+            aim,
+            LabelDef{.name = "Text",
+                     .text =
+                         "Drag anywhere and release: every ball you own flies the way you dragged. "
+                         "A hit takes one from a brick's number. After each volley the bricks move "
+                         "down a floor; if one reaches the line, the run is over.",
+                     .position = {0, -120},
+                     .size = {560, 200},
+                     .fontSize = 28,
+                     .color = colors::kMuted,
+                     .wrap = true});
 
         GameObject* pickups = pager.pages[1];
-        Label(pickups, "Heading", "Pick-ups", {0.5f, 0.5f}, {0, 280}, {560, 50}, 36, colors::kText,
-              true);
+        Create(pickups, LabelDef{.name = "Heading",
+                                 .text = "Pick-ups",
+                                 .position = {0, 280},
+                                 .size = {560, 50},
+                                 .fontSize = 36,
+                                 .bold = true});
         struct Pickup {
             const char *icon, *name, *what;
         };
@@ -258,18 +369,28 @@ void GuideTemplate() {
         for (int i = 0; i < 4; ++i) {
             const float y = 170 - 130.f * i;
             const std::string n = std::to_string(i);
-            Picture(pickups, std::string("Icon") + kinds[i].name, kinds[i].icon, {0.5f, 0.5f},
-                    {-230, y}, {80, 80});
-            auto* name = Label(pickups, "IconText" + n, kinds[i].name, {0.5f, 0.5f}, {40, y + 24},
-                               {420, 40}, 30, colors::kText, true);
-            name->horizontalAlign = engine::HorizontalAlign::Left;
-            auto* what = Label(pickups, "IconWhat" + n, kinds[i].what, {0.5f, 0.5f}, {40, y - 30},
-                               {420, 56}, 24, colors::kMuted);
-            what->horizontalAlign = engine::HorizontalAlign::Left;
+            Create(pickups, PictureDef{.name = std::string("Icon") + kinds[i].name,
+                                       .texture = kinds[i].icon,
+                                       .position = {-230, y},
+                                       .size = {80, 80}});
+            Create(pickups, LabelDef{.name = "IconText" + n,
+                                     .text = kinds[i].name,
+                                     .position = {40, y + 24},
+                                     .size = {420, 40},
+                                     .fontSize = 30,
+                                     .bold = true,
+                                     .align = engine::HorizontalAlign::Left});
+            auto* what = Create(pickups, LabelDef{.name = "IconWhat" + n,
+                                                  .text = kinds[i].what,
+                                                  .position = {40, y - 30},
+                                                  .size = {420, 56},
+                                                  .fontSize = 24,
+                                                  .color = colors::kMuted,
+                                                  .align = engine::HorizontalAlign::Left,
+                                                  .wrap = true});
             what->verticalAlign = engine::VerticalAlign::Top;
-            what->wrap = true;
         }
-        CloseButton(panel, dialog, {640, 900});
+        CloseButton(panel, dialog);
     });
 }
 
@@ -277,17 +398,28 @@ void PropsGuideTemplate() {
     engine::Templates::Register("Prefabs/UITipPropsGuide", [](GameObject& root) {
         UITipPropsGuide* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 480});
-        dialog->mAddBall =
-            Picture(panel, "AddBall", "pickup_addball", {0.5f, 0.5f}, {0, 40}, {150, 150})
-                ->gameObject();
-        dialog->mDoubleLife =
-            Picture(panel, "DoubleLife", "pickup_doublelife", {0.5f, 0.5f}, {0, 40}, {150, 150})
-                ->gameObject();
-        dialog->mFaker = Picture(panel, "Faker", "pickup_faker", {0.5f, 0.5f}, {0, 40}, {150, 150})
+        dialog->mAddBall = Create(panel, PictureDef{.name = "AddBall",
+                                                    .texture = "pickup_addball",
+                                                    .position = {0, 40},
+                                                    .size = {150, 150}})
+                               ->gameObject();
+        dialog->mDoubleLife = Create(panel, PictureDef{.name = "DoubleLife",
+                                                       .texture = "pickup_doublelife",
+                                                       .position = {0, 40},
+                                                       .size = {150, 150}})
+                                  ->gameObject();
+        dialog->mFaker = Create(panel, PictureDef{.name = "Faker",
+                                                  .texture = "pickup_faker",
+                                                  .position = {0, 40},
+                                                  .size = {150, 150}})
                              ->gameObject();
-        dialog->uiTitle =
-            Label(panel, "Title", "", {0.5f, 0}, {0, 90}, {540, 60}, 34, colors::kText, true);
-        CloseButton(panel, dialog, {600, 480});
+        dialog->uiTitle = Create(panel, LabelDef{.name = "Title",
+                                                 .anchor = {0.5f, 0},
+                                                 .position = {0, 90},
+                                                 .size = {540, 60},
+                                                 .fontSize = 34,
+                                                 .bold = true});
+        CloseButton(panel, dialog);
     });
 }
 
@@ -295,20 +427,31 @@ void NoStarsTemplate() {
     engine::Templates::Register("Prefabs/UITipNoStars", [](GameObject& root) {
         UITipNoStars* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 500});
-        Label(panel, "Title", "Not enough coins", {0.5f, 1}, {0, -75}, {540, 70}, 44, colors::kText,
-              true);
-        auto* text = Label(panel, "Message", "Continuing costs 30 coins. Watch a video for 5 more?",
-                           {0.5f, 1}, {0, -175}, {520, 110}, 30, colors::kMuted);
+        Create(panel, LabelDef{.name = "Title",
+                               .text = "Not enough coins",
+                               .anchor = {0.5f, 1},
+                               .position = {0, -75},
+                               .size = {540, 70},
+                               .fontSize = 44,
+                               .bold = true});
+        Create(panel, LabelDef{.name = "Message",
+                               .text = "Continuing costs 30 coins. Watch a video for 5 more?",
+                               .anchor = {0.5f, 1},
+                               .position = {0, -175},
+                               .size = {520, 110},
+                               .fontSize = 30,
+                               .color = colors::kMuted,
+                               .wrap = true});
         CoinsLine(panel, {0, -265});
-        text->wrap = true;
-        Ref<UITipNoStars> d(dialog);
-        Button(
-            panel, "BtnVideo", "Watch", {0.5f, 0}, {0, 85}, {260, 90}, colors::kBlue,
-            [d] {
-                if (d) d->WatchVideo();
-            },
-            36);
-        CloseButton(panel, dialog, {600, 460});
+        Create(panel, ButtonDef{.name = "BtnVideo",
+                                .label = "Watch",
+                                .anchor = {0.5f, 0},
+                                .position = {0, 85},
+                                .size = {260, 90},
+                                .color = colors::kBlue,
+                                .fontSize = 36,
+                                .onClick = engine::Bind(dialog, &UITipNoStars::WatchVideo)});
+        CloseButton(panel, dialog);
     });
 }
 
@@ -316,21 +459,35 @@ void RateTemplate() {
     engine::Templates::Register("Prefabs/UITipRate", [](GameObject& root) {
         UITipRate* dialog;
         GameObject* panel = DialogFrame(root, dialog, {640, 440});
-        Label(panel, "Title", "Enjoying Volley?", {0.5f, 1}, {0, -75}, {560, 70}, 46, colors::kText,
-              true);
-        Label(panel, "Message", "Rate it and get 5 coins", {0.5f, 1}, {0, -140}, {560, 50}, 30,
-              colors::kMuted);
+        Create(panel, LabelDef{.name = "Title",
+                               .text = "Enjoying Volley?",
+                               .anchor = {0.5f, 1},
+                               .position = {0, -75},
+                               .size = {560, 70},
+                               .fontSize = 46,
+                               .bold = true});
+        Create(panel, LabelDef{.name = "Message",
+                               .text = "Rate it and get 5 coins",
+                               .anchor = {0.5f, 1},
+                               .position = {0, -140},
+                               .size = {560, 50},
+                               .fontSize = 30,
+                               .color = colors::kMuted});
         for (int i = 0; i < 5; ++i) {
-            auto* off = Picture(panel, "Star" + std::to_string(i + 1), "star_off", {0.5f, 0},
-                                {-220.f + 110 * i, 130}, {96, 96});
-            off->raycastTarget = true;
-            auto* on = Picture(off->gameObject(), "On", "star_on", {0.5f, 0.5f}, {0, 0}, {96, 96});
+            auto* off = Create(panel, PictureDef{.name = "Star" + std::to_string(i + 1),
+                                                 .texture = "star_off",
+                                                 .anchor = {0.5f, 0},
+                                                 .position = {-220.f + 110 * i, 130},
+                                                 .size = {96, 96},
+                                                 .raycastTarget = true});
+            auto* on = Create(off->gameObject(),
+                              PictureDef{.name = "On", .texture = "star_on", .size = {96, 96}});
             auto* toggle = off->gameObject()->AddComponent<engine::Toggle>();
             toggle->graphic = on->gameObject();
             toggle->SetIsOnWithoutNotify(false);
             dialog->mStars.emplace_back(toggle);
         }
-        CloseButton(panel, dialog, {640, 440});
+        CloseButton(panel, dialog);
     });
 }
 
@@ -338,18 +495,27 @@ void VideoHintsTemplate() {
     engine::Templates::Register("Prefabs/UITipVideoAddHints", [](GameObject& root) {
         UITipVideoAddHints* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 420});
-        Label(panel, "Title", "Free coins", {0.5f, 1}, {0, -75}, {540, 70}, 46, colors::kText,
-              true);
-        Label(panel, "Message", "Watch a short video for 5 coins.", {0.5f, 0.5f}, {0, 0}, {540, 60},
-              30, colors::kMuted);
-        Ref<UITipVideoAddHints> d(dialog);
-        Button(
-            panel, "BtnVideo", "Watch", {0.5f, 0}, {0, 80}, {260, 90}, colors::kBlue,
-            [d] {
-                if (d) d->WatchVideo();
-            },
-            36);
-        CloseButton(panel, dialog, {600, 420});
+        Create(panel, LabelDef{.name = "Title",
+                               .text = "Free coins",
+                               .anchor = {0.5f, 1},
+                               .position = {0, -75},
+                               .size = {540, 70},
+                               .fontSize = 46,
+                               .bold = true});
+        Create(panel, LabelDef{.name = "Message",
+                               .text = "Watch a short video for 5 coins.",
+                               .size = {540, 60},
+                               .fontSize = 30,
+                               .color = colors::kMuted});
+        Create(panel, ButtonDef{.name = "BtnVideo",
+                                .label = "Watch",
+                                .anchor = {0.5f, 0},
+                                .position = {0, 80},
+                                .size = {260, 90},
+                                .color = colors::kBlue,
+                                .fontSize = 36,
+                                .onClick = engine::Bind(dialog, &UITipVideoAddHints::WatchVideo)});
+        CloseButton(panel, dialog);
     });
 }
 
