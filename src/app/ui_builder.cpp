@@ -160,32 +160,4 @@ Pager Create(GameObject* parent, const PagerDef& def) {
     return pager;
 }
 
-GameObject* Rect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                 Vec2 size) {
-    return Create(parent, RectDef{name, anchor, position, size});
-}
-GameObject* Stretch(GameObject* parent, const std::string& name) {
-    return Create(parent, StretchDef{name});
-}
-engine::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                     Vec2 size, Color color, float radius) {
-    return Create(parent, PanelDef{name, anchor, position, size, color, radius});
-}
-engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text,
-                    Vec2 anchor, Vec2 position, Vec2 size, float fontSize, Color color, bool bold) {
-    return Create(parent, LabelDef{name, text, anchor, position, size, fontSize, color, bold});
-}
-UIButton* Button(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor,
-                 Vec2 position, Vec2 size, Color color, std::function<void()> onClick,
-                 float fontSize) {
-    return Create(parent, ButtonDef{name, label, anchor, position, size, color, fontSize, onClick});
-}
-engine::Toggle* Switch(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position) {
-    return Create(parent, SwitchDef{name, anchor, position});
-}
-engine::Image* Picture(GameObject* parent, const std::string& name, const std::string& texture,
-                       Vec2 anchor, Vec2 position, Vec2 size, Color tint) {
-    return Create(parent, PictureDef{name, texture, anchor, position, size, tint});
-}
-
 }  // namespace app::ui

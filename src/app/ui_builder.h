@@ -146,21 +146,4 @@ GameObject* Create(GameObject* parent, const ListDef& def);
 /// The view, its content of empty pages, the indicators, and the ScrollPage that ties them.
 Pager Create(GameObject* parent, const PagerDef& def);
 
-// The positional forms, while the templates move to the definitions.
-GameObject* Rect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                 Vec2 size);
-GameObject* Stretch(GameObject* parent, const std::string& name);
-engine::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                     Vec2 size, Color color, float radius = 24);
-engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text,
-                    Vec2 anchor, Vec2 position, Vec2 size, float fontSize,
-                    Color color = colors::kText, bool bold = false);
-UIButton* Button(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor,
-                 Vec2 position, Vec2 size, Color color, std::function<void()> onClick,
-                 float fontSize = 40);
-engine::Toggle* Switch(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position);
-engine::Image* Picture(GameObject* parent, const std::string& name, const std::string& texture,
-                       Vec2 anchor, Vec2 position, Vec2 size, Color tint = {1, 1, 1, 1});
-inline Pager CreatePager(GameObject* parent, const PagerDef& def) { return Create(parent, def); }
-
 }  // namespace app::ui
