@@ -10,34 +10,42 @@ namespace {
 
 using namespace ui;
 
-// A tip with a message and OK (labelled okLabel); onOk replaces OK's plain close.
+// A tip with a title, a message and OK.
 template <class T>
-void SimpleTip(const char* path, const char* title, const char* message,
-               void (T::*onOk)() = nullptr, const char* okLabel = "OK") {
-    engine::Templates::Register(path, [title, message, onOk, okLabel](GameObject& root) {
+struct SimpleTipDef {
+    const char* path = "";
+    const char* title = "";
+    const char* message = "";
+    void (T::*onOk)() = nullptr;  // instead of OK's plain close
+    const char* okLabel = "OK";
+};
+
+template <class T>
+void Register(const SimpleTipDef<T>& def) {
+    engine::Templates::Register(def.path, [def](GameObject& root) {
         T* dialog;
         GameObject* panel = DialogFrame(root, dialog, {600, 420});
         Create(panel, LabelDef{.name = "Title",
-                               .text = title,
+                               .text = def.title,
                                .anchor = {0.5f, 1},
                                .position = {0, -70},
                                .size = {520, 70},
                                .fontSize = 46,
                                .bold = true});
         Create(panel, LabelDef{.name = "Message",
-                               .text = message,
+                               .text = def.message,
                                .position = {0, -10},
                                .size = {520, 150},
                                .fontSize = 32,
                                .color = colors::kMuted,
                                .wrap = true});
         ButtonDef ok{.name = "BtnOK",
-                     .label = okLabel,
+                     .label = def.okLabel,
                      .anchor = {0.5f, 0},
                      .position = {0, 80},
                      .size = {240, 90},
                      .onClick = engine::Bind(dialog, &T::Close, true)};
-        if (onOk) ok.onClick = engine::Bind(dialog, onOk);
+        if (def.onOk) ok.onClick = engine::Bind(dialog, def.onOk);
         Create(panel, ok);
         CloseButton(panel, dialog);
     });
@@ -256,11 +264,16 @@ void RegisterTipTemplates() {
     RateTemplate();
     VideoHintsTemplate();
     // Shown only while a video is loaded: it says so, and its button plays it.
-    SimpleTip<UITipVideoOpen>("Prefabs/UITipVideoOpen", "Video ready",
-                              "A video is ready. Watch it to the end for 5 coins.",
-                              &UITipVideoOpen::OKBtn, "Watch");
-    SimpleTip<UITipVideoUnavailable>("Prefabs/UITipVideoUnavailable", "No video",
-                                     "There is no video to watch right now. Try again later.");
+    Register(SimpleTipDef<UITipVideoOpen>{
+        .path = "Prefabs/UITipVideoOpen",
+        .title = "Video ready",
+        .message = "A video is ready. Watch it to the end for 5 coins.",
+        .onOk = &UITipVideoOpen::OKBtn,
+        .okLabel = "Watch"});
+    Register(SimpleTipDef<UITipVideoUnavailable>{
+        .path = "Prefabs/UITipVideoUnavailable",
+        .title = "No video",
+        .message = "There is no video to watch right now. Try again later."});
 }
 
 }  // namespace app
