@@ -30,16 +30,20 @@ void CoinsLabel::Show(int coins) {
     if (label->text != text) label->text = text;
 }
 
-CoinsLabel* CoinCounter(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
-                        engine::Vec2 position, float size) {
+CoinsLabel* Create(engine::GameObject* parent, const CoinCounterDef& def) {
     using namespace ui;
-    GameObject* holder = Rect(parent, name, anchor, position, {size, size});
-    Picture(holder, "Coin", "pickup_coin", {0.5f, 0.5f}, {0, 0}, {size, size});
+    const float size = def.size;
+    GameObject* holder = Create(parent, RectDef{def.name, def.anchor, def.position, {size, size}});
+    Create(holder, PictureDef{.name = "Coin", .texture = "pickup_coin", .size = {size, size}});
     const Vec2 textSize{size * 4, size};
-    engine::Text* count =
-        Label(holder, "Count", "0", {0.5f, 0.5f}, {size * 0.7f + textSize.x / 2, 0}, textSize,
-              size * 0.72f, colors::kWarm, true);
-    count->horizontalAlign = engine::HorizontalAlign::Left;
+    engine::Text* count = Create(holder, LabelDef{.name = "Count",
+                                                  .text = "0",
+                                                  .position = {size * 0.7f + textSize.x / 2, 0},
+                                                  .size = textSize,
+                                                  .fontSize = size * 0.72f,
+                                                  .color = colors::kWarm,
+                                                  .bold = true,
+                                                  .align = engine::HorizontalAlign::Left});
     auto* coins = holder->AddComponent<CoinsLabel>();
     coins->label = count;
     coins->prefix = "";

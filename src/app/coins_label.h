@@ -25,9 +25,15 @@ class CoinsLabel : public engine::Component {
     int mListener = 0;
 };
 
-/// A coin picture of size units with the count on its right, in an object named name under
-/// parent ("name/Count" is the text); position is the picture's centre.
-CoinsLabel* CoinCounter(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
-                        engine::Vec2 position, float size);
+/// A coin picture of size units with the count on its right ("<name>/Count" is the text);
+/// position is the picture's centre.
+struct CoinCounterDef {
+    std::string name = "Coins";
+    engine::Vec2 anchor{0.5f, 0.5f};
+    engine::Vec2 position{0, 0};
+    float size = 64;
+};
+
+CoinsLabel* Create(engine::GameObject* parent, const CoinCounterDef& def);
 
 }  // namespace app

@@ -70,8 +70,10 @@ void RegisterGameTemplates() {
         red->gameObject()->AddComponent<WarningFlash>()->face = red;
         red->gameObject()->SetActive(false);
         brick->mWarning = red->gameObject();
-        engine::Text* rank = ui::Label(&root, "Rank", "1", {0.5f, 0.5f}, {0, 0}, {96, 96}, 40,
-                                       ui::colors::kText, true);
+        engine::Text* rank = ui::Create(
+            &root,
+            ui::LabelDef{
+                .name = "Rank", .text = "1", .size = {96, 96}, .fontSize = 40, .bold = true});
         brick->mRankText = rank;
         auto* pulse = rank->gameObject()->AddComponent<engine::TweenAnimation>();
         pulse->property = engine::TweenProperty::Scale;

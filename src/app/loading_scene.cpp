@@ -9,16 +9,32 @@ void BuildLoadingScene() {
     using namespace ui;
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->GetTransform().SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {360, 640}, {720, 1280});
-    engine::Image* bg = Stretch(canvas, "Background")->AddComponent<engine::Image>();
+    engine::Image* bg =
+        Create(canvas, StretchDef{.name = "Background"})->AddComponent<engine::Image>();
     bg->color = Hex(0x1b1f3b);
-    Label(canvas, "Title", "Volley", {0.5f, 0.5f}, {0, 120}, {600, 160}, 110, colors::kText, true);
-    engine::Text* percent =
-        Label(canvas, "Loading", "0%", {0.5f, 0.5f}, {0, -60}, {400, 80}, 48, colors::kMuted);
+    Create(canvas, LabelDef{.name = "Title",
+                            .text = "Volley",
+                            .position = {0, 120},
+                            .size = {600, 160},
+                            .fontSize = 110,
+                            .bold = true});
+    engine::Text* percent = Create(canvas, LabelDef{.name = "Loading",
+                                                    .text = "0%",
+                                                    .position = {0, -60},
+                                                    .size = {400, 80},
+                                                    .fontSize = 48,
+                                                    .color = colors::kMuted});
     // The bar under the percentage fills as it counts.
-    engine::Image* track =
-        Panel(canvas, "Bar", {0.5f, 0.5f}, {0, -130}, {400, 20}, Hex(0x2c3263), 10);
-    engine::Image* fill =
-        Panel(track->gameObject(), "Fill", {0, 0.5f}, {0, 0}, {0, 20}, colors::kAccent, 10);
+    engine::Image* track = Create(canvas, PanelDef{.name = "Bar",
+                                                   .position = {0, -130},
+                                                   .size = {400, 20},
+                                                   .color = Hex(0x2c3263),
+                                                   .radius = 10});
+    engine::Image* fill = Create(track->gameObject(), PanelDef{.name = "Fill",
+                                                               .anchor = {0, 0.5f},
+                                                               .size = {0, 20},
+                                                               .color = colors::kAccent,
+                                                               .radius = 10});
     auto* bar = track->gameObject()->AddComponent<LoadingBar>();
     bar->percent = percent;
     bar->fill = fill->gameObject();

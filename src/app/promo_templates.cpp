@@ -6,7 +6,7 @@
 #include "app/coins_label.h"
 #include "app/scenes.h"
 #include "app/ui_builder.h"
-#include "engine/scroll_rect.h"
+#include "engine/bind.h"
 #include "engine/templates.h"
 #include "engine/texture.h"
 #include "engine/tween_animation.h"
@@ -14,14 +14,12 @@
 #include "promo/self_ad_quit_dialog.h"
 #include "ui/ui_more.h"
 #include "ui/ui_more_list_item.h"
-#include "ui/vertical_list_layout.h"
 
 namespace app {
 namespace {
 
 using namespace ui;
 using engine::Canvas;
-using engine::Ref;
 using engine::TweenAnimation;
 namespace Shapes = engine::Shapes;
 namespace Paints = engine::Paints;
@@ -99,9 +97,9 @@ void CentredRoot(GameObject& root, Vec2 size, GameObject* dimParent) {
     Vec2 half{size.x / 2 / 720, size.y / 2 / 1280};
     root.GetTransform().SetLayout(Vec2{0.5f, 0.5f} - half, Vec2{0.5f, 0.5f} + half, {0.5f, 0.5f},
                                   {0, 0}, {0, 0});
-    engine::Image* dim =
-        Rect(dimParent, "Dim", {0.5f, 0.5f}, {0, 0}, {2400, 3200})->AddComponent<engine::Image>();
-    dim->color = Hex(0x02030a, 0.82f);
+    Create(
+        dimParent,
+        PanelDef{.name = "Dim", .size = {2400, 3200}, .color = Hex(0x02030a, 0.82f), .radius = 0});
 }
 
 void InterstitialTemplate() {
@@ -109,20 +107,27 @@ void InterstitialTemplate() {
         auto* dialog = root.AddComponent<SelfAdInterstitial>();
         CentredRoot(root, {576, 864}, &root);
         dialog->anims.emplace_back(Pop(root));
-        Ref<SelfAdInterstitial> d(dialog);
         // The picture is the button: a click opens the store and leaves the dialog open.
-        engine::Image* picture = Stretch(&root, "AdImage")->AddComponent<engine::Image>();
+        engine::Image* picture =
+            Create(&root, StretchDef{.name = "AdImage"})->AddComponent<engine::Image>();
         picture->color = Hex(0xffffff);
-        picture->gameObject()->AddComponent<UIButton>()->AddListener([d] {
-            if (d) d->OnAdClick();
-        });
+        picture->gameObject()->AddComponent<UIButton>()->AddListener(
+            engine::Bind(dialog, &SelfAdInterstitial::OnAdClick));
         dialog->uiAdImage = picture;
-        engine::Image* tag =
-            Rect(&root, "AdTag", {0, 1}, {40, -40}, {128, 128})->AddComponent<engine::Image>();
+        engine::Image* tag = Create(&root, RectDef{.name = "AdTag",
+                                                   .anchor = {0, 1},
+                                                   .position = {40, -40},
+                                                   .size = {128, 128}})
+                                 ->AddComponent<engine::Image>();
         tag->raycastTarget = false;
         dialog->uiAdTag = tag;
-        dialog->uiCloseBtn = Button(&root, "BtnClose", "X", {1, 1}, {-10, -10}, {76, 76},
-                                    Hex(0x1b1f3b, 0.9f), nullptr, 36);
+        dialog->uiCloseBtn = Create(&root, ButtonDef{.name = "BtnClose",
+                                                     .label = "X",
+                                                     .anchor = {1, 1},
+                                                     .position = {-10, -10},
+                                                     .size = {76, 76},
+                                                     .color = Hex(0x1b1f3b, 0.9f),
+                                                     .fontSize = 36});
     });
 }
 
@@ -130,44 +135,58 @@ void QuitTemplate() {
     engine::Templates::Register("Prefabs/UIQuit", [](GameObject& root) {
         auto* dialog = root.AddComponent<SelfAdQuitDialog>();
         Vec2 size{620, 1000};
-        GameObject* content = Stretch(&root, "Content");
+        GameObject* content = Create(&root, StretchDef{.name = "Content"});
         CentredRoot(root, size, content);
         dialog->uiChild = content;
         dialog->anims.emplace_back(Pop(root));
-        engine::Image* panel = Stretch(content, "Panel")->AddComponent<engine::Image>();
+        engine::Image* panel =
+            Create(content, StretchDef{.name = "Panel"})->AddComponent<engine::Image>();
         panel->color = colors::kPanel;
         panel->cornerRadius = 36;
-        Label(content, "Title", "Leave Volley?", {0.5f, 1}, {0, -70}, {560, 80}, 48, colors::kText,
-              true);
-        Label(content, "Message", "Before you go, try another of our games", {0.5f, 1}, {0, -125},
-              {560, 44}, 28, colors::kMuted);
-        Ref<SelfAdQuitDialog> d(dialog);
-        engine::Image* picture = Rect(content, "AdImage", {0.5f, 0.5f}, {0, -10}, {440, 660})
-                                     ->AddComponent<engine::Image>();
-        picture->color = Hex(0xffffff);
-        picture->preserveAspect = true;
-        picture->sprite = engine::Sprite(engine::Textures::Get("more_default_icon"));
-        picture->gameObject()->AddComponent<UIButton>()->AddListener([d] {
-            if (d) d->OnAdClick();
-        });
+        Create(content, LabelDef{.name = "Title",
+                                 .text = "Leave Volley?",
+                                 .anchor = {0.5f, 1},
+                                 .position = {0, -70},
+                                 .size = {560, 80},
+                                 .fontSize = 48,
+                                 .bold = true});
+        Create(content, LabelDef{.name = "Message",
+                                 .text = "Before you go, try another of our games",
+                                 .anchor = {0.5f, 1},
+                                 .position = {0, -125},
+                                 .size = {560, 44},
+                                 .fontSize = 28,
+                                 .color = colors::kMuted});
+        engine::Image* picture = Create(content, PictureDef{.name = "AdImage",
+                                                            .texture = "more_default_icon",
+                                                            .position = {0, -10},
+                                                            .size = {440, 660},
+                                                            .raycastTarget = true});
+        picture->gameObject()->AddComponent<UIButton>()->AddListener(
+            engine::Bind(dialog, &SelfAdQuitDialog::OnAdClick));
         dialog->uiAdImage = picture;
-        engine::Image* tag = Rect(content, "AdTag", {0.5f, 0.5f}, {205, 290}, {100, 100})
-                                 ->AddComponent<engine::Image>();
+        engine::Image* tag =
+            Create(content, RectDef{.name = "AdTag", .position = {205, 290}, .size = {100, 100}})
+                ->AddComponent<engine::Image>();
         tag->sprite = engine::Sprite(engine::Textures::Get("Ads/ad_tip_hot"));
         tag->raycastTarget = false;
         dialog->uiAdTag = tag;
-        Button(
-            content, "BtnExit", "Leave", {0.5f, 0}, {-140, 80}, {240, 90}, colors::kDanger,
-            [d] {
-                if (d) d->OnExitBtn();
-            },
-            36);
-        Button(
-            content, "BtnCancel", "Stay", {0.5f, 0}, {140, 80}, {240, 90}, colors::kAccent,
-            [d] {
-                if (d) d->onCancelBtn();
-            },
-            36);
+        Create(content, ButtonDef{.name = "BtnExit",
+                                  .label = "Leave",
+                                  .anchor = {0.5f, 0},
+                                  .position = {-140, 80},
+                                  .size = {240, 90},
+                                  .color = colors::kDanger,
+                                  .fontSize = 36,
+                                  .onClick = engine::Bind(dialog, &SelfAdQuitDialog::OnExitBtn)});
+        Create(content, ButtonDef{.name = "BtnCancel",
+                                  .label = "Stay",
+                                  .anchor = {0.5f, 0},
+                                  .position = {140, 80},
+                                  .size = {240, 90},
+                                  .color = colors::kAccent,
+                                  .fontSize = 36,
+                                  .onClick = engine::Bind(dialog, &SelfAdQuitDialog::onCancelBtn)});
     });
 }
 
@@ -180,57 +199,92 @@ void MoreTemplate() {
         CentredRoot(root, size, &root);
         dialog->anims.emplace_back(Pop(root));
         dialog->rewardRate = 1;
-        engine::Image* panel = Stretch(&root, "Panel")->AddComponent<engine::Image>();
+        engine::Image* panel =
+            Create(&root, StretchDef{.name = "Panel"})->AddComponent<engine::Image>();
         panel->color = colors::kPanel;
         panel->cornerRadius = 0;
-        GameObject* view = Rect(&root, "List", {0.5f, 0.5f}, {0, -15}, {620, 1010});
-        auto* scroll = view->AddComponent<engine::ScrollRect>();
-        scroll->horizontal = false;
-        scroll->vertical = true;
-        auto* hit = view->AddComponent<engine::Image>();  // drags start anywhere on the list
-        hit->color = {0, 0, 0, 0};
-        GameObject* content = GameObject::Create("Content", view);
-        content->GetTransform().SetLayout({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-        content->AddComponent<VerticalListLayout>()->spacing = 12;
-        scroll->content = content;
-        dialog->mParent = content;
+        dialog->mParent =
+            Create(&root, ListDef{.position = {0, -15}, .size = {620, 1010}, .spacing = 12});
 
-        engine::Image* header =
-            Panel(&root, "Header", {0.5f, 1}, {0, -70}, {size.x, 140}, colors::kPanel, 0);
-        Label(header->gameObject(), "Title", "More Games", {0.5f, 0.5f}, {0, 18}, {560, 70}, 48,
-              colors::kText, true);
-        Label(header->gameObject(), "Subtitle", "Install a game, come back, collect your coins",
-              {0.5f, 0.5f}, {0, -34}, {580, 40}, 26, colors::kMuted);
+        engine::Image* header = Create(&root, PanelDef{.name = "Header",
+                                                       .anchor = {0.5f, 1},
+                                                       .position = {0, -70},
+                                                       .size = {size.x, 140},
+                                                       .color = colors::kPanel,
+                                                       .radius = 0});
+        Create(header->gameObject(), LabelDef{.name = "Title",
+                                              .text = "More Games",
+                                              .position = {0, 18},
+                                              .size = {560, 70},
+                                              .fontSize = 48,
+                                              .bold = true});
+        Create(header->gameObject(),
+               LabelDef{.name = "Subtitle",
+                        .text = "Install a game, come back, collect your coins",
+                        .position = {0, -34},
+                        .size = {580, 40},
+                        .fontSize = 26,
+                        .color = colors::kMuted});
         // The coins an install reward adds, counted up as it is collected.
-        CoinCounter(header->gameObject(), "Coins", {0, 0.5f}, {50, 18}, 44);
-        Panel(&root, "Footer", {0.5f, 0}, {0, 60}, {size.x, 120}, colors::kPanel, 0);
-        Ref<UIMore> d(dialog);
-        Button(
-            &root, "BtnClose", "X", {1, 1}, {-50, -50}, {64, 64}, Hex(0x3a4070),
-            [d] {
-                if (d) d->Close(true);
-            },
-            32);
-        Button(
-            &root, "BtnBack", "Back", {0.5f, 0}, {0, 62}, {260, 84}, Hex(0x3a4070),
-            [d] {
-                if (d) d->Close(true);
-            },
-            34);
+        Create(header->gameObject(),
+               CoinCounterDef{.anchor = {0, 0.5f}, .position = {50, 18}, .size = 44});
+        Create(&root, PanelDef{.name = "Footer",
+                               .anchor = {0.5f, 0},
+                               .position = {0, 60},
+                               .size = {size.x, 120},
+                               .color = colors::kPanel,
+                               .radius = 0});
+        Create(&root, ButtonDef{.name = "BtnClose",
+                                .label = "X",
+                                .anchor = {1, 1},
+                                .position = {-50, -50},
+                                .size = {64, 64},
+                                .color = Hex(0x3a4070),
+                                .fontSize = 32,
+                                .onClick = engine::Bind(dialog, &UIMore::Close, true)});
+        Create(&root, ButtonDef{.name = "BtnBack",
+                                .label = "Back",
+                                .anchor = {0.5f, 0},
+                                .position = {0, 62},
+                                .size = {260, 84},
+                                .color = Hex(0x3a4070),
+                                .fontSize = 34,
+                                .onClick = engine::Bind(dialog, &UIMore::Close, true)});
     });
 }
 
-GameObject* Face(GameObject* parent, const char* name, const char* label, engine::Color color,
-                 engine::Text** reward) {
-    engine::Image* face = Panel(parent, name, {1, 0.5f}, {-104, 0}, {180, 96}, color, 30);
-    Label(face->gameObject(), "Label", label, {0.5f, 0.5f}, {0, 18}, {170, 40}, 30, colors::kText,
-          true);
-    Picture(face->gameObject(), "Coin", "pickup_coin", {0.5f, 0.5f}, {-34, -20}, {34, 34});
-    *reward = Label(face->gameObject(), "Reward", "+0", {0.5f, 0.5f}, {14, -20}, {90, 36}, 28,
-                    colors::kText, true);
-    (*reward)->horizontalAlign = engine::HorizontalAlign::Left;
-    (*reward)->transform().SetAnchoredPosition({32, -20});
-    return face->gameObject();
+struct Face {
+    GameObject* face;
+    engine::Text* reward;
+};
+
+// A button face of the row: what it does, and the coins it is worth.
+Face CreateFace(GameObject* parent, const char* name, const char* label, engine::Color color) {
+    engine::Image* face = Create(parent, PanelDef{.name = name,
+                                                  .anchor = {1, 0.5f},
+                                                  .position = {-104, 0},
+                                                  .size = {180, 96},
+                                                  .color = color,
+                                                  .radius = 30});
+    Create(face->gameObject(), LabelDef{.name = "Label",
+                                        .text = label,
+                                        .position = {0, 18},
+                                        .size = {170, 40},
+                                        .fontSize = 30,
+                                        .bold = true});
+    Create(face->gameObject(),
+           PictureDef{
+               .name = "Coin", .texture = "pickup_coin", .position = {-34, -20}, .size = {34, 34}});
+    engine::Text* reward =
+        Create(face->gameObject(), LabelDef{.name = "Reward",
+                                            .text = "+0",
+                                            .position = {14, -20},
+                                            .size = {90, 36},
+                                            .fontSize = 28,
+                                            .bold = true,
+                                            .align = engine::HorizontalAlign::Left});
+    reward->transform().SetAnchoredPosition({32, -20});
+    return {face->gameObject(), reward};
 }
 
 void RowTemplate() {
@@ -244,21 +298,33 @@ void RowTemplate() {
         bg->cornerRadius = 24;
         item->mBtn = root.AddComponent<UIButton>();
         item->mSprit = engine::Sprite(engine::Textures::Get("more_default_icon"));
-        item->mImg = Picture(&root, "Icon", "more_default_icon", {0, 0.5f}, {70, 0}, {100, 100});
-        item->mTitle =
-            Label(&root, "Title", "", {0, 0.5f}, {272, 34}, {256, 44}, 30, colors::kText, true);
-        item->mTitle->horizontalAlign = engine::HorizontalAlign::Left;
-        item->mDesc =
-            Label(&root, "Desc", "", {0, 0.5f}, {272, -18}, {256, 60}, 20, colors::kMuted);
-        item->mDesc->horizontalAlign = engine::HorizontalAlign::Left;
+        item->mImg = Create(&root, PictureDef{.name = "Icon",
+                                              .texture = "more_default_icon",
+                                              .anchor = {0, 0.5f},
+                                              .position = {70, 0},
+                                              .size = {100, 100}});
+        item->mTitle = Create(&root, LabelDef{.name = "Title",
+                                              .anchor = {0, 0.5f},
+                                              .position = {272, 34},
+                                              .size = {256, 44},
+                                              .fontSize = 30,
+                                              .bold = true,
+                                              .align = engine::HorizontalAlign::Left});
+        item->mDesc = Create(&root, LabelDef{.name = "Desc",
+                                             .anchor = {0, 0.5f},
+                                             .position = {272, -18},
+                                             .size = {256, 60},
+                                             .fontSize = 20,
+                                             .color = colors::kMuted,
+                                             .align = engine::HorizontalAlign::Left,
+                                             .wrap = true});
         item->mDesc->verticalAlign = engine::VerticalAlign::Top;
-        item->mDesc->wrap = true;
-        engine::Text* download = nullptr;
-        engine::Text* collect = nullptr;
-        item->mBtnDownload = Face(&root, "BtnDownload", "Install", colors::kBlue, &download);
-        item->mBtnCollect = Face(&root, "BtnCollect", "Collect", colors::kWarm, &collect);
-        item->mRewardDownload = download;
-        item->mRewardColect = collect;
+        Face download = CreateFace(&root, "BtnDownload", "Install", colors::kBlue);
+        Face collect = CreateFace(&root, "BtnCollect", "Collect", colors::kWarm);
+        item->mBtnDownload = download.face;
+        item->mRewardDownload = download.reward;
+        item->mBtnCollect = collect.face;
+        item->mRewardColect = collect.reward;
         item->mBtnCollect->SetActive(false);
     });
 }

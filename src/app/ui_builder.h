@@ -1,5 +1,12 @@
 #pragma once
-// Small helpers the scene and template builders use to lay out UI objects.
+// The parts the scenes and templates are built from. Each part is a definition with named
+// members and defaults, and one Create:
+//   ButtonDef def;
+//   def.name = "BtnPlay";
+//   def.label = "Play";
+//   def.onClick = engine::Bind(home, &UIHome::ShowGame);
+//   Create(content, def);
+// A part is centred on anchor (0..1 of its parent) + position.
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,24 +38,82 @@ inline const Color kDanger = {0.94f, 0.34f, 0.42f, 1};
 inline const Color kBlue = {0.33f, 0.52f, 0.95f, 1};
 }  // namespace colors
 
-/// An object with a rect: anchored at anchor (0..1 of the parent), pivot at its centre.
-GameObject* Rect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                 Vec2 size);
-/// Fills the whole parent.
-GameObject* Stretch(GameObject* parent, const std::string& name);
-engine::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                     Vec2 size, Color color, float radius = 24);
-engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text,
-                    Vec2 anchor, Vec2 position, Vec2 size, float fontSize,
-                    Color color = colors::kText, bool bold = false);
-/// A rounded button with a label; the handler runs on click.
-UIButton* Button(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor,
-                 Vec2 position, Vec2 size, Color color, std::function<void()> onClick,
-                 float fontSize = 40);
+/// An empty object with a rect.
+struct RectDef {
+    std::string name;
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 position{0, 0};
+    Vec2 size{0, 0};
+};
+
+/// An empty object that fills its whole parent.
+struct StretchDef {
+    std::string name;
+};
+
+/// A rounded box of colour.
+struct PanelDef {
+    std::string name;
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 position{0, 0};
+    Vec2 size{0, 0};
+    Color color = colors::kPanel;
+    float radius = 24;
+    bool raycastTarget = true;
+};
+
+/// Words that let touches through.
+struct LabelDef {
+    std::string name;
+    std::string text;
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 position{0, 0};
+    Vec2 size{0, 0};
+    float fontSize = 30;
+    Color color = colors::kText;
+    bool bold = false;
+    engine::HorizontalAlign align = engine::HorizontalAlign::Center;
+    bool wrap = false;
+};
+
+/// A rounded button with a bold label (the child "Label", none while label is empty).
+struct ButtonDef {
+    std::string name;
+    std::string label;
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 position{0, 0};
+    Vec2 size{0, 0};
+    Color color = colors::kAccent;
+    float fontSize = 40;
+    std::function<void()> onClick;
+};
+
 /// A switch: a track with a knob that moves to the right while on.
-engine::Toggle* Switch(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position);
-engine::Image* Picture(GameObject* parent, const std::string& name, const std::string& texture,
-                       Vec2 anchor, Vec2 position, Vec2 size, Color tint = {1, 1, 1, 1});
+struct SwitchDef {
+    std::string name;
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 position{0, 0};
+};
+
+/// A registered texture shown whole inside its rect; touches pass unless raycastTarget.
+struct PictureDef {
+    std::string name;
+    std::string texture;
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 position{0, 0};
+    Vec2 size{0, 0};
+    Color tint{1, 1, 1, 1};
+    bool raycastTarget = false;
+};
+
+/// A vertical scroll view whose rows stack from the top of its content.
+struct ListDef {
+    std::string name = "List";
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 position{0, 0};
+    Vec2 size{0, 0};
+    float spacing = 16;  // between rows
+};
 
 /// A horizontal scroll view of pages that snaps to whole pages, with one indicator a page.
 struct PagerDef {
@@ -69,7 +134,16 @@ struct Pager {
     std::vector<GameObject*> pages;  // each the size of a page, in order; add its parts to it
 };
 
+GameObject* Create(GameObject* parent, const RectDef& def);
+GameObject* Create(GameObject* parent, const StretchDef& def);
+engine::Image* Create(GameObject* parent, const PanelDef& def);
+engine::Text* Create(GameObject* parent, const LabelDef& def);
+UIButton* Create(GameObject* parent, const ButtonDef& def);
+engine::Toggle* Create(GameObject* parent, const SwitchDef& def);
+engine::Image* Create(GameObject* parent, const PictureDef& def);
+/// Returns the list's content, where the rows go.
+GameObject* Create(GameObject* parent, const ListDef& def);
 /// The view, its content of empty pages, the indicators, and the ScrollPage that ties them.
-Pager CreatePager(GameObject* parent, const PagerDef& def);
+Pager Create(GameObject* parent, const PagerDef& def);
 
 }  // namespace app::ui

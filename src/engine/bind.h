@@ -3,7 +3,9 @@
 // network answer or a tween completion that arrives late can never reach a dead component.
 //   auto cb = engine::Bind(this, &Board::UpdateSituation);     // std::function-compatible
 //   auto cb = engine::Bind(this, [this](int n) { Use(n); });    // any callable, guarded by this
+//   auto cb = engine::Bind(dialog, &UIDialog::Close, true);      // leading arguments given now
 #include <functional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -17,6 +19,21 @@ requires std::is_base_of_v<C, T> && std::is_base_of_v<Object, T>
 auto Bind(T* obj, R (C::*method)(Args...)) {
     return [ref = Ref<T>(obj), method](Args... args) {
         if (T* o = ref.Get()) (o->*method)(std::forward<Args>(args)...);
+    };
+}
+
+/// A member function of T with its leading arguments bound now (copied); the rest pass through.
+template <class T, class R, class C, class... Args, class First, class... More>
+requires std::is_base_of_v<C, T> && std::is_base_of_v<Object, T>
+auto Bind(T* obj, R (C::*method)(Args...), First&& first, More&&... more) {
+    return [ref = Ref<T>(obj), method,
+            bound = std::make_tuple(std::forward<First>(first), std::forward<More>(more)...)](
+               auto&&... rest) {
+        T* o = ref.Get();
+        if (!o) return;
+        std::apply(
+            [&](const auto&... b) { (o->*method)(b..., std::forward<decltype(rest)>(rest)...); },
+            bound);
     };
 }
 

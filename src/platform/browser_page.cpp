@@ -1,5 +1,6 @@
 #include "platform/browser_page.h"
 
+#include "engine/bind.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/graphics.h"
@@ -61,30 +62,61 @@ BrowserPage* BrowserPage::Open(const std::string& url) {
 }
 
 void BrowserPage::Build() {
-    using page::Button;
-    using page::Label;
-    using page::Panel;
     GameObject* root = gameObject();
-    engine::Ref<BrowserPage> self(this);
-    GameObject* bar = Panel(root, "TopBar", {0.5f, 1}, {0, -70}, {720, 140}, kBar, 0)->gameObject();
-    Button(bar, "BtnBrowserBack", "< Back", {0, 0.5f}, {110, 0}, {180, 76}, kField, kInk)
-        ->AddListener([self] {
-            if (BrowserPage* p = self.Get()) p->Back();
-        });
-    GameObject* field =
-        Panel(bar, "AddressField", {1, 0.5f}, {-255, 0}, {470, 76}, kField, 38)->gameObject();
-    engine::Text* address =
-        Label(field, "Address", ShortAddress(mUrl), {0.5f, 0.5f}, {0, 0}, {430, 60}, 22, kInk);
-    address->horizontalAlign = engine::HorizontalAlign::Left;
+    GameObject* bar = page::Create(root, page::PanelDef{.name = "TopBar",
+                                                        .anchor = {0.5f, 1},
+                                                        .position = {0, -70},
+                                                        .size = {720, 140},
+                                                        .color = kBar})
+                          ->gameObject();
+    page::Create(bar, page::ButtonDef{.name = "BtnBrowserBack",
+                                      .text = "< Back",
+                                      .anchor = {0, 0.5f},
+                                      .position = {110, 0},
+                                      .size = {180, 76},
+                                      .face = kField,
+                                      .ink = kInk,
+                                      .onClick = engine::Bind(this, &BrowserPage::Back)});
+    GameObject* field = page::Create(bar, page::PanelDef{.name = "AddressField",
+                                                         .anchor = {1, 0.5f},
+                                                         .position = {-255, 0},
+                                                         .size = {470, 76},
+                                                         .color = kField,
+                                                         .radius = 38})
+                            ->gameObject();
+    page::Create(field, page::LabelDef{.name = "Address",
+                                       .text = ShortAddress(mUrl),
+                                       .size = {430, 60},
+                                       .fontSize = 22,
+                                       .color = kInk,
+                                       .align = engine::HorizontalAlign::Left});
 
-    Label(root, "Host", HostOf(mUrl), {0.5f, 1}, {0, -330}, {680, 90}, 60, kInk, true);
-    engine::Text* whole = Label(root, "Url", mUrl, {0.5f, 1}, {0, -430}, {640, 100}, 28, kMuted);
-    whole->wrap = true;
-    engine::Text* note = Label(root, "Note",
-                               "The emulated device's browser: the page is not fetched. "
-                               "Back returns to the game.",
-                               {0.5f, 1}, {0, -580}, {600, 120}, 26, kMuted);
-    note->wrap = true;
+    page::Create(root, page::LabelDef{.name = "Host",
+                                      .text = HostOf(mUrl),
+                                      .anchor = {0.5f, 1},
+                                      .position = {0, -330},
+                                      .size = {680, 90},
+                                      .fontSize = 60,
+                                      .color = kInk,
+                                      .bold = true});
+    page::Create(root, page::LabelDef{.name = "Url",
+                                      .text = mUrl,
+                                      .anchor = {0.5f, 1},
+                                      .position = {0, -430},
+                                      .size = {640, 100},
+                                      .fontSize = 28,
+                                      .color = kMuted,
+                                      .wrap = true});
+    page::Create(root,
+                 page::LabelDef{.name = "Note",
+                                .text = "The emulated device's browser: the page is not fetched. "
+                                        "Back returns to the game.",
+                                .anchor = {0.5f, 1},
+                                .position = {0, -580},
+                                .size = {600, 120},
+                                .fontSize = 26,
+                                .color = kMuted,
+                                .wrap = true});
 }
 
 void BrowserPage::OnBack() { engine::Log::Info("Browser: back to the game from " + mUrl); }

@@ -124,6 +124,11 @@ void DeviceOverlay::ClosePage(GameObject* root) {
     Refresh();
 }
 
+void DeviceOverlay::SetOnBack(GameObject* root, std::function<void()> onBack) {
+    DevicePage* page = root ? root->GetComponent<DevicePage>() : nullptr;
+    if (Open(page)) page->onBack = std::move(onBack);
+}
+
 bool DeviceOverlay::IsFullScreenOpen() { return TopFullScreen() != nullptr; }
 
 GameObject* DeviceOverlay::FindPage(std::string_view name) {

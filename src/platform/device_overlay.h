@@ -28,6 +28,9 @@ class DeviceOverlay {
     /// Closes a page at once and destroys its root; nothing for a page that is not open.
     /// (Destroying the root directly closes it too, at the end of the frame.)
     static void ClosePage(engine::GameObject* page);
+    /// Replaces what the back key does on an open page: a handler bound to a component added to
+    /// the root after OpenPage. Nothing for a page that is not open.
+    static void SetOnBack(engine::GameObject* page, std::function<void()> onBack);
     /// Whether a full-screen page is open now.
     static bool IsFullScreenOpen();
     /// The most recently opened page of that name that is still open, or null.

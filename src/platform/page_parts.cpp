@@ -2,43 +2,53 @@
 
 namespace platform::page {
 
-using engine::Color;
 using engine::GameObject;
-using engine::Vec2;
 
-GameObject* Box(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->GetTransform().SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
+GameObject* Create(GameObject* parent, const BoxDef& def) {
+    GameObject* o = GameObject::Create(def.name, parent);
+    o->GetTransform().SetLayout(def.anchor, def.anchor, {0.5f, 0.5f}, def.position, def.size);
     return o;
 }
 
-engine::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                     Vec2 size, Color color, float radius) {
-    auto* image = Box(parent, name, anchor, position, size)->AddComponent<engine::Image>();
-    image->color = color;
-    image->cornerRadius = radius;
+engine::Image* Create(GameObject* parent, const PanelDef& def) {
+    auto* image = Create(parent, BoxDef{def.name, def.anchor, def.position, def.size})
+                      ->AddComponent<engine::Image>();
+    image->color = def.color;
+    image->cornerRadius = def.radius;
     return image;
 }
 
-engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text,
-                    Vec2 anchor, Vec2 position, Vec2 size, float fontSize, Color color, bool bold) {
-    auto* label = Box(parent, name, anchor, position, size)->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
+engine::Text* Create(GameObject* parent, const LabelDef& def) {
+    auto* label = Create(parent, BoxDef{def.name, def.anchor, def.position, def.size})
+                      ->AddComponent<engine::Text>();
+    label->text = def.text;
+    label->fontSize = def.fontSize;
+    label->color = def.color;
+    label->bold = def.bold;
+    label->horizontalAlign = def.align;
+    label->wrap = def.wrap;
     label->raycastTarget = false;
     return label;
 }
 
-engine::Button* Button(GameObject* parent, const std::string& name, const std::string& text,
-                       Vec2 anchor, Vec2 position, Vec2 size, Color face, Color ink, float radius,
-                       float fontSize) {
-    engine::Image* image = Panel(parent, name, anchor, position, size, face, size.y * radius);
-    Label(image->gameObject(), "Label", text, {0.5f, 0.5f}, {0, 0}, size, size.y * fontSize, ink,
-          true);
-    return image->gameObject()->AddComponent<engine::Button>();
+engine::Button* Create(GameObject* parent, const ButtonDef& def) {
+    const float h = def.size.y;
+    GameObject* o = Create(parent, PanelDef{.name = def.name,
+                                            .anchor = def.anchor,
+                                            .position = def.position,
+                                            .size = def.size,
+                                            .color = def.face,
+                                            .radius = h * def.radius})
+                        ->gameObject();
+    Create(o, LabelDef{.name = "Label",
+                       .text = def.text,
+                       .size = def.size,
+                       .fontSize = h * def.fontSize,
+                       .color = def.ink,
+                       .bold = true});
+    auto* button = o->AddComponent<engine::Button>();
+    if (def.onClick) button->AddListener(def.onClick);
+    return button;
 }
 
 }  // namespace platform::page

@@ -1,7 +1,6 @@
 #include "platform/share_sheet.h"
 
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/bind.h"
@@ -18,14 +17,6 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::Vec2;
-
-void AddButton(GameObject* parent, const std::string& name, const std::string& label, Vec2 position,
-               Color color, Color labelColor, std::function<void()> onClick) {
-    page::Button(parent, name, label, {0.5f, 0}, position, {300, 96}, color, labelColor, 34.f / 96,
-                 38.f / 96)
-        ->AddListener(std::move(onClick));
-}
 
 // What the device is told to answer a send with: the error text, or empty for success.
 std::string ConfiguredError(const std::string& path) {
@@ -49,12 +40,9 @@ std::string ConfiguredError(const std::string& path) {
 
 ShareSheet* ShareSheet::Open(const std::string& link, Files files, ShareLinkCallback done) {
     // The back key backs out of the sheet, as on a phone.
-    auto slot = std::make_shared<engine::Ref<ShareSheet>>();
-    GameObject* root = DeviceOverlay::OpenPage("ShareSheet", PageKind::FullScreen, 0, [slot] {
-        if (ShareSheet* s = slot->Get()) s->Cancel();
-    });
+    GameObject* root = DeviceOverlay::OpenPage("ShareSheet", PageKind::FullScreen);
     ShareSheet* sheet = root->AddComponent<ShareSheet>();
-    *slot = sheet;
+    DeviceOverlay::SetOnBack(root, engine::Bind(sheet, &ShareSheet::Cancel));
     sheet->mLink = link;
     sheet->mFiles = std::move(files);
     sheet->mDone = std::move(done);
@@ -66,19 +54,51 @@ ShareSheet* ShareSheet::Open(const std::string& link, Files files, ShareLinkCall
     auto* cardImage = card->AddComponent<engine::Image>();
     cardImage->color = Color::Rgb255(244, 245, 248);
     cardImage->cornerRadius = 28;
-    page::Label(card, "Title", "Share link", {0.5f, 1}, {0, -60}, {640, 70}, 44, ink, true);
-    page::Label(card, "Subtitle", "Post to your timeline", {0.5f, 1}, {0, -115}, {640, 44}, 28,
-                muted);
-    GameObject* box = page::Panel(card, "LinkBox", {0.5f, 1}, {0, -220}, {640, 130},
-                                  Color::Rgb255(226, 229, 236), 18)
+    page::Create(card, page::LabelDef{.name = "Title",
+                                      .text = "Share link",
+                                      .anchor = {0.5f, 1},
+                                      .position = {0, -60},
+                                      .size = {640, 70},
+                                      .fontSize = 44,
+                                      .color = ink,
+                                      .bold = true});
+    page::Create(card, page::LabelDef{.name = "Subtitle",
+                                      .text = "Post to your timeline",
+                                      .anchor = {0.5f, 1},
+                                      .position = {0, -115},
+                                      .size = {640, 44},
+                                      .fontSize = 28,
+                                      .color = muted});
+    GameObject* box = page::Create(card, page::PanelDef{.name = "LinkBox",
+                                                        .anchor = {0.5f, 1},
+                                                        .position = {0, -220},
+                                                        .size = {640, 130},
+                                                        .color = Color::Rgb255(226, 229, 236),
+                                                        .radius = 18})
                           ->gameObject();
-    engine::Text* text = page::Label(box, "Link", link, {0.5f, 0.5f}, {0, 0}, {600, 110}, 30,
-                                     Color::Rgb255(24, 96, 200));
-    text->wrap = true;
-    AddButton(card, "BtnShareCancel", "Cancel", {-165, 100}, Color::Rgb255(210, 213, 222), ink,
-              engine::Bind(sheet, &ShareSheet::Cancel));
-    AddButton(card, "BtnShareSend", "Post", {165, 100}, Color::Rgb255(24, 119, 242),
-              Color::Rgb255(255, 255, 255), engine::Bind(sheet, &ShareSheet::Send));
+    page::Create(box, page::LabelDef{.name = "Link",
+                                     .text = link,
+                                     .size = {600, 110},
+                                     .fontSize = 30,
+                                     .color = Color::Rgb255(24, 96, 200),
+                                     .wrap = true});
+    page::ButtonDef cancel{
+        .anchor = {0.5f, 0}, .size = {300, 96}, .radius = 34.f / 96, .fontSize = 38.f / 96};
+    page::ButtonDef send = cancel;
+    cancel.name = "BtnShareCancel";
+    cancel.text = "Cancel";
+    cancel.position = {-165, 100};
+    cancel.face = Color::Rgb255(210, 213, 222);
+    cancel.ink = ink;
+    cancel.onClick = engine::Bind(sheet, &ShareSheet::Cancel);
+    page::Create(card, cancel);
+    send.name = "BtnShareSend";
+    send.text = "Post";
+    send.position = {165, 100};
+    send.face = Color::Rgb255(24, 119, 242);
+    send.ink = Color::Rgb255(255, 255, 255);
+    send.onClick = engine::Bind(sheet, &ShareSheet::Send);
+    page::Create(card, send);
     return sheet;
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "engine/bind.h"
 #include "engine/button.h"
 #include "engine/files.h"
 #include "engine/game_object.h"
@@ -34,10 +35,6 @@ StoreListingLookup& Lookup() {
     return lookup;
 }
 
-using page::Button;
-using page::Label;
-using page::Panel;
-
 // A tile colour of its own for every app, so pages of different apps are told apart at a glance.
 Color TileColour(const std::string& id) {
     unsigned h = 2166136261u;
@@ -65,17 +62,26 @@ void Icon(GameObject* root, const std::string& packageId, const std::string& nam
           const StoreListing& listing) {
     const Vec2 anchor{0.5f, 1}, position{0, -330}, size{220, 220};
     if (auto texture = IconOf(listing)) {
-        engine::Image* icon = Panel(root, "AppIcon", anchor, position, size, Color{1, 1, 1, 1}, 0);
+        engine::Image* icon = page::Create(
+            root, page::PanelDef{
+                      .name = "AppIcon", .anchor = anchor, .position = position, .size = size});
         icon->sprite = engine::Sprite(texture);
         icon->preserveAspect = true;
         return;
     }
-    GameObject* tile =
-        Panel(root, "AppIcon", anchor, position, size, TileColour(packageId), 48)->gameObject();
+    GameObject* tile = page::Create(root, page::PanelDef{.name = "AppIcon",
+                                                         .anchor = anchor,
+                                                         .position = position,
+                                                         .size = size,
+                                                         .color = TileColour(packageId),
+                                                         .radius = 48})
+                           ->gameObject();
     const auto dot = name == packageId ? packageId.rfind('.') : std::string::npos;
     std::string initial = name.substr(dot == std::string::npos ? 0 : dot + 1, 1);
     for (char& c : initial) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    Label(tile, "Initial", initial, {0.5f, 0.5f}, {0, 0}, size, 120, Color{1, 1, 1, 1}, true);
+    page::Create(
+        tile, page::LabelDef{
+                  .name = "Initial", .text = initial, .size = size, .fontSize = 120, .bold = true});
 }
 
 }  // namespace
@@ -108,39 +114,77 @@ StorePage* StorePage::Open(const std::string& packageId, const std::string& refe
 
 void StorePage::Build(const StoreListing& listing, const std::string& referrer) {
     GameObject* root = gameObject();
-    engine::Ref<StorePage> self(this);
-    GameObject* bar = Panel(root, "TopBar", {0.5f, 1}, {0, -70}, {720, 140}, kBar, 0)->gameObject();
-    Button(bar, "BtnStoreBack", "< Back", {0, 0.5f}, {110, 0}, {180, 76},
-           Color::Rgb255(232, 234, 240), kInk)
-        ->AddListener([self] {
-            if (StorePage* p = self.Get()) p->Back();
-        });
-    Label(bar, "Title", "Store", {0.5f, 0.5f}, {0, 0}, {300, 80}, 40, kInk, true);
+    GameObject* bar = page::Create(root, page::PanelDef{.name = "TopBar",
+                                                        .anchor = {0.5f, 1},
+                                                        .position = {0, -70},
+                                                        .size = {720, 140},
+                                                        .color = kBar})
+                          ->gameObject();
+    page::Create(bar, page::ButtonDef{.name = "BtnStoreBack",
+                                      .text = "< Back",
+                                      .anchor = {0, 0.5f},
+                                      .position = {110, 0},
+                                      .size = {180, 76},
+                                      .face = Color::Rgb255(232, 234, 240),
+                                      .ink = kInk,
+                                      .onClick = engine::Bind(this, &StorePage::Back)});
+    page::Create(bar, page::LabelDef{.name = "Title",
+                                     .text = "Store",
+                                     .size = {300, 80},
+                                     .fontSize = 40,
+                                     .color = kInk,
+                                     .bold = true});
 
     const std::string name = listing.title.empty() ? mPackageId : Printable(listing.title);
     Icon(root, mPackageId, name, listing);
-    Label(root, "AppTitle", name, {0.5f, 1}, {0, -510}, {680, 70}, name == mPackageId ? 40 : 52,
-          kInk, true);
-    Label(root, "Offer", "Free", {0.5f, 1}, {0, -570}, {680, 50}, 28, kMuted);
+    page::Create(root, page::LabelDef{.name = "AppTitle",
+                                      .text = name,
+                                      .anchor = {0.5f, 1},
+                                      .position = {0, -510},
+                                      .size = {680, 70},
+                                      .fontSize = name == mPackageId ? 40.f : 52.f,
+                                      .color = kInk,
+                                      .bold = true});
+    page::Create(root, page::LabelDef{.name = "Offer",
+                                      .text = "Free",
+                                      .anchor = {0.5f, 1},
+                                      .position = {0, -570},
+                                      .size = {680, 50},
+                                      .fontSize = 28,
+                                      .color = kMuted});
 
     const Vec2 anchor{0.5f, 1}, position{0, -690}, size{420, 110};
     const Color white{1, 1, 1, 1};
     engine::Button* install =
-        Button(root, "BtnInstall", "Install", anchor, position, size, kGreen, white);
-    install->AddListener([self] {
-        if (StorePage* p = self.Get()) p->Install();
-    });
+        page::Create(root, page::ButtonDef{.name = "BtnInstall",
+                                           .text = "Install",
+                                           .anchor = anchor,
+                                           .position = position,
+                                           .size = size,
+                                           .face = kGreen,
+                                           .ink = white,
+                                           .onClick = engine::Bind(this, &StorePage::Install)});
     mInstallButton = install->gameObject();
-    engine::Button* open = Button(root, "BtnOpen", "Open", anchor, position, size, kGreen, white);
-    open->AddListener([self] {
-        if (StorePage* p = self.Get()) p->OpenApp();
-    });
+    engine::Button* open =
+        page::Create(root, page::ButtonDef{.name = "BtnOpen",
+                                           .text = "Open",
+                                           .anchor = anchor,
+                                           .position = position,
+                                           .size = size,
+                                           .face = kGreen,
+                                           .ink = white,
+                                           .onClick = engine::Bind(this, &StorePage::OpenApp)});
     mOpenButton = open->gameObject();
 
     if (!referrer.empty()) {
-        engine::Text* r = Label(root, "Referrer", "referrer: " + Printable(referrer), {0.5f, 1},
-                                {0, -830}, {640, 120}, 24, kMuted);
-        r->wrap = true;
+        page::Create(root, page::LabelDef{.name = "Referrer",
+                                          .text = "referrer: " + Printable(referrer),
+                                          .anchor = {0.5f, 1},
+                                          .position = {0, -830},
+                                          .size = {640, 120},
+                                          .fontSize = 24,
+                                          .color = kMuted,
+                                          .wrap = true});
     }
 }
 

@@ -148,12 +148,15 @@ TEST_F(ObjectTest, BoundCallbacksDoNothingOnceTheirObjectIsGone) {
     std::function<void(int)> member = Bind(c, &Counter::Add);
     int lambdaRuns = 0;
     std::function<void()> lambda = Bind(c, [&lambdaRuns] { ++lambdaRuns; });
+    std::function<void()> withArgument = Bind(c, &Counter::Add, 10);
     member(2);
     lambda();
-    EXPECT_EQ(c->hits, 2);
+    withArgument();
+    EXPECT_EQ(c->hits, 12);
     Destroy(o);
     Frames(1);
     member(5);  // would write to freed memory without the weak handle
     lambda();
+    withArgument();
     EXPECT_EQ(lambdaRuns, 1);
 }

@@ -74,6 +74,21 @@ TEST_F(DeviceOverlayTest, FullScreenPageCoversTheGameForPointerAndBackKey) {
     EXPECT_EQ(told.size(), 2u);
 }
 
+// A page's own component exists only after OpenPage; its back handler is set then.
+TEST_F(DeviceOverlayTest, BackHandlerSetAfterOpeningReplacesTheFirst) {
+    int first = 0, second = 0;
+    GameObject* page = DeviceOverlay::OpenPage("Sheet", PageKind::FullScreen, 0, [&] { ++first; });
+    DeviceOverlay::SetOnBack(page, [&] { ++second; });
+    EXPECT_FALSE(GameSeesBack());
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+
+    DeviceOverlay::ClosePage(page);
+    DeviceOverlay::SetOnBack(page, [&] { ++first; });  // a closed page keeps nothing
+    EXPECT_TRUE(GameSeesBack());
+    EXPECT_EQ(first + second, 1);
+}
+
 TEST_F(DeviceOverlayTest, StripTakesOnlyItsBandAndLeavesTheGameRunning) {
     GameObject* strip = DeviceOverlay::OpenPage("Band", PageKind::Strip, 100);
     EXPECT_FALSE(DeviceOverlay::IsFullScreenOpen());

@@ -1,7 +1,6 @@
 #include "platform/ad_networks/emulated_ad_page.h"
 
 #include <cmath>
-#include <memory>
 
 #include "engine/bind.h"
 #include "engine/button.h"
@@ -17,7 +16,6 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::Vec2;
 
 constexpr float kBannerHeight = 110;
 
@@ -36,12 +34,12 @@ const char* FormatName(EmulatedAdFormat f) {
     return "ad";
 }
 
-using page::Box;
-using page::Label;
-
-engine::Button* Button(GameObject* parent, const char* name, const std::string& text, Vec2 anchor,
-                       Vec2 position, Vec2 size, Color color) {
-    return page::Button(parent, name, text, anchor, position, size, color, kText, 0.3f, 0.45f);
+// The ad's own buttons: light words on a squarer face than the device's pages use.
+engine::Button* AdButton(GameObject* parent, page::ButtonDef def) {
+    def.ink = kText;
+    def.radius = 0.3f;
+    def.fontSize = 0.45f;
+    return page::Create(parent, def);
 }
 
 }  // namespace
@@ -51,26 +49,22 @@ std::string EmulatedAdPage::TestLink(const std::string& key, EmulatedAdFormat fo
     return "https://example.com/test-ad/" + key + "/" + FormatName(format);
 }
 
-EmulatedAdPage* EmulatedAdPage::Open(EmulatedAdFormat format, const std::string& key,
-                                     EmulatedAdPageEvents events) {
-    auto self = std::make_shared<engine::Ref<EmulatedAdPage>>();
-    auto back = [self] {
-        if (EmulatedAdPage* p = self->Get()) p->OnBack();
-    };
+EmulatedAdPage* EmulatedAdPage::Open(EmulatedAdFormat format, const std::string& key, EmulatedAdPageEvents events) {
     GameObject* root = nullptr;
     switch (format) {
         case EmulatedAdFormat::Banner:
             root = DeviceOverlay::OpenPage("TestAdBanner", PageKind::Strip, kBannerHeight);
             break;
         case EmulatedAdFormat::Interstitial:
-            root = DeviceOverlay::OpenPage("TestAdInterstitial", PageKind::FullScreen, 0, back);
+            root = DeviceOverlay::OpenPage("TestAdInterstitial", PageKind::FullScreen);
             break;
         case EmulatedAdFormat::Video:
-            root = DeviceOverlay::OpenPage("TestAdVideo", PageKind::FullScreen, 0, back);
+            root = DeviceOverlay::OpenPage("TestAdVideo", PageKind::FullScreen);
             break;
     }
     auto* page = root->AddComponent<EmulatedAdPage>();
-    *self = page;
+    if (format != EmulatedAdFormat::Banner)
+        DeviceOverlay::SetOnBack(root, engine::Bind(page, &EmulatedAdPage::OnBack));
     page->mFormat = format;
     page->mKey = key;
     page->mEvents = std::move(events);
@@ -87,41 +81,98 @@ void EmulatedAdPage::Build() {
         // The whole strip is the ad's body.
         root->AddComponent<engine::Button>()->AddListener(
             engine::Bind(this, &EmulatedAdPage::OnBodyClick));
-        Label(root, "AdTitle", "Test ad", {0, 0.5f}, {110, 18}, {200, 50}, 36, kText, true);
-        Label(root, "AdNetwork", mKey, {0, 0.5f}, {110, -26}, {200, 40}, 28, kMuted);
-        Label(root, "AdText", "Tap to visit the advertiser", {0.5f, 0.5f}, {110, 0}, {440, 50}, 30,
-              kText);
+        page::Create(root, page::LabelDef{.name = "AdTitle",
+                                          .text = "Test ad",
+                                          .anchor = {0, 0.5f},
+                                          .position = {110, 18},
+                                          .size = {200, 50},
+                                          .fontSize = 36,
+                                          .color = kText,
+                                          .bold = true});
+        page::Create(root, page::LabelDef{.name = "AdNetwork",
+                                          .text = mKey,
+                                          .anchor = {0, 0.5f},
+                                          .position = {110, -26},
+                                          .size = {200, 40},
+                                          .fontSize = 28,
+                                          .color = kMuted});
+        page::Create(root, page::LabelDef{.name = "AdText",
+                                          .text = "Tap to visit the advertiser",
+                                          .position = {110, 0},
+                                          .size = {440, 50},
+                                          .fontSize = 30,
+                                          .color = kText});
         return;
     }
     const bool video = mFormat == EmulatedAdFormat::Video;
     backdrop->color = video ? Color::Rgb255(34, 26, 56) : Color::Rgb255(22, 40, 62);
-    Label(root, "AdTitle", "Test ad", {0.5f, 1}, {0, -190}, {600, 100}, 84, kText, true);
-    Label(root, "AdNetwork", mKey, {0.5f, 1}, {0, -270}, {600, 60}, 44, kMuted);
+    page::Create(root, page::LabelDef{.name = "AdTitle",
+                                      .text = "Test ad",
+                                      .anchor = {0.5f, 1},
+                                      .position = {0, -190},
+                                      .size = {600, 100},
+                                      .fontSize = 84,
+                                      .color = kText,
+                                      .bold = true});
+    page::Create(root, page::LabelDef{.name = "AdNetwork",
+                                      .text = mKey,
+                                      .anchor = {0.5f, 1},
+                                      .position = {0, -270},
+                                      .size = {600, 60},
+                                      .fontSize = 44,
+                                      .color = kMuted});
 
-    GameObject* body = Box(root, "AdBody", {0.5f, 0.5f}, {0, -40}, {600, 640});
-    auto* panel = body->AddComponent<engine::Image>();
-    panel->color = video ? Color::Rgb255(92, 58, 150) : Color::Rgb255(46, 110, 160);
-    panel->cornerRadius = 36;
-    body->AddComponent<engine::Button>()->AddListener(
-        engine::Bind(this, &EmulatedAdPage::OnBodyClick));
-    Label(body, "AdKind", video ? "Rewarded video" : "Interstitial", {0.5f, 0.5f}, {0, 170},
-          {560, 70}, 54, kText, true);
-    Label(body, "AdText", "Tap here to visit the advertiser", {0.5f, 0.5f}, {0, -230}, {560, 50},
-          30, kMuted);
+    GameObject* body =
+        page::Create(root, page::PanelDef{.name = "AdBody",
+                                          .position = {0, -40},
+                                          .size = {600, 640},
+                                          .color = video ? Color::Rgb255(92, 58, 150)
+                                                         : Color::Rgb255(46, 110, 160),
+                                          .radius = 36})
+            ->gameObject();
+    body->AddComponent<engine::Button>()->AddListener(engine::Bind(this, &EmulatedAdPage::OnBodyClick));
+    page::Create(body, page::LabelDef{.name = "AdKind",
+                                      .text = video ? "Rewarded video" : "Interstitial",
+                                      .position = {0, 170},
+                                      .size = {560, 70},
+                                      .fontSize = 54,
+                                      .color = kText,
+                                      .bold = true});
+    page::Create(body, page::LabelDef{.name = "AdText",
+                                      .text = "Tap here to visit the advertiser",
+                                      .position = {0, -230},
+                                      .size = {560, 50},
+                                      .fontSize = 30,
+                                      .color = kMuted});
 
-    engine::Button* close = Button(root, "BtnAdClose", "Close", {1, 1}, {-120, -80}, {180, 84},
-                                   Color::Rgb255(200, 70, 70));
-    close->AddListener(engine::Bind(this, [this, video] {
-        Close(mWatched || !video ? EmulatedAdEnd::Completed : EmulatedAdEnd::Skipped);
-    }));
-    mCloseButton = close->gameObject();
+    mCloseButton =
+        AdButton(root, {.name = "BtnAdClose",
+                        .text = "Close",
+                        .anchor = {1, 1},
+                        .position = {-120, -80},
+                        .size = {180, 84},
+                        .face = Color::Rgb255(200, 70, 70),
+                        .onClick = engine::Bind(this,
+                                                [this, video] {
+                                                    Close(mWatched || !video ? EmulatedAdEnd::Completed
+                                                                             : EmulatedAdEnd::Skipped);
+                                                })})
+            ->gameObject();
     if (!video) return;
 
-    mCountdown = Label(body, "AdCountdown", "", {0.5f, 0.5f}, {0, 0}, {560, 120}, 64, kText, true);
-    engine::Button* skip = Button(root, "BtnAdSkip", "Skip", {1, 0}, {-120, 110}, {180, 84},
-                                  Color::Rgb255(90, 90, 110));
-    skip->AddListener(engine::Bind(this, &EmulatedAdPage::Skip));
-    mSkip = skip->gameObject();
+    mCountdown = page::Create(body, page::LabelDef{.name = "AdCountdown",
+                                                   .size = {560, 120},
+                                                   .fontSize = 64,
+                                                   .color = kText,
+                                                   .bold = true});
+    mSkip = AdButton(root, {.name = "BtnAdSkip",
+                            .text = "Skip",
+                            .anchor = {1, 0},
+                            .position = {-120, 110},
+                            .size = {180, 84},
+                            .face = Color::Rgb255(90, 90, 110),
+                            .onClick = engine::Bind(this, &EmulatedAdPage::Skip)})
+                ->gameObject();
     mCloseButton->SetActive(false);
     ShowCountdown(kVideoSeconds);
 }
