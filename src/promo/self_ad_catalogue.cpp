@@ -6,7 +6,7 @@
 
 #include "core/utils.h"
 #include "engine/json_record.h"
-#include "promo/json_self_ad_json_app.h"
+#include "promo/json_self_ad.h"
 #include "promo/text_limits.h"
 
 namespace {
