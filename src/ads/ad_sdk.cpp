@@ -22,6 +22,7 @@
 #include "promo/self_ad_quit_dialog.h"
 #include "promo/self_ad_wrapper.h"
 #include "services/alarm_receiver.h"
+#include "ui/dialog_events.h"
 #include "ui/ui_continue.h"
 #include "ui/ui_control.h"
 #include "ui/ui_dialog.h"
@@ -31,6 +32,8 @@ void AdSdk::Awake() {
         AdSdk* ads = AdSdk::Instance();
         return ads ? ads->GetOnlineParam(key) : std::string();
     };
+    engine::EventBus::Get().AddListener(kDialogShownEvent, this,
+                                        engine::Bind(this, &AdSdk::ShowSwitchMenuVideo));
 }
 
 void AdSdk::Init(engine::GameObject* go) {
@@ -52,7 +55,12 @@ void AdSdk::Init(engine::GameObject* go) {
         adConfg = std::make_shared<AdConfig>();
         StartCoroutine(WaitForConfiguration());
     }
-    AlarmReceiver::Instance();  // so that it exists, on or off the device
+    // So that the reminders exist on or off the device, with the schedule they are to read.
+    if (AlarmReceiver* alarms = AlarmReceiver::Instance())
+        alarms->schedule = [ads = engine::Ref<AdSdk>(this)] {
+            AdSdk* live = ads.Get();
+            return live ? live->GetNotificationContent() : std::vector<int>();
+        };
 }
 
 engine::Task AdSdk::WaitForConfiguration() {
@@ -151,6 +159,7 @@ void AdSdk::ShowQuit() {
         if (auto* selfQuit = UIDialog::Create<SelfAdQuitDialog>(canvasGo.Get(), "UIQuit")) {
             uiQuitDialog = selfQuit;
             selfQuit->SetAd(unit);
+            selfQuit->exitCb = engine::Bind(this, &AdSdk::SentToBack);
             HideBanner();
             // Forgotten before the banner is drawn again: the closing dialog still counts as
             // showing until the end of the frame, and would keep the banner off.
