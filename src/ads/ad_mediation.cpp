@@ -3,6 +3,7 @@
 #include <climits>
 #include <random>
 
+#include "ads/ad_snapshot.h"
 #include "core/utils.h"
 #include "core/weighted_draw.h"
 #include "engine/event_bus.h"
@@ -152,4 +153,17 @@ void AdMediation::LogProviders() const {
                           ", IsInterstitalLoaded = " + Flag(ad->IsInterstitalLoaded()) +
                           ", IsVideoLoaded = " + Flag(ad->IsVideoLoaded()) +
                           ", IsBannerLoaded = " + Flag(ad->IsBannerLoaded()));
+}
+
+void AdMediation::Fill(AdSnapshot& snapshot) const {
+    for (auto& ad : providers)
+        snapshot.providers.push_back(
+            {ad->ToString(), ad->IsBannerLoaded(), ad->IsInterstitalLoaded(), ad->IsVideoLoaded(),
+             ad->priorityBanner, ad->priorityInterstitial, ad->priorityVideo,
+             ad->BannerFailedTimes(), ad->InterstitialFailedTimes()});
+    AdBase* banner = currentBanner.Get();
+    snapshot.currentBanner = banner ? banner->ToString() : std::string();
+    for (int kind = 0; kind < 3; ++kind) snapshot.draws[kind] = lastDraw[kind];
+    snapshot.videosShown = videosShown;
+    snapshot.mayWatchVideo = canWatchVideo();
 }

@@ -8,21 +8,18 @@
 
 #include "ads/ad_base.h"
 #include "ads/ad_config.h"
+#include "ads/ad_draw_record.h"
 #include "core/callback.h"
 #include "engine/coroutine.h"
 #include "engine/object.h"
+
+struct AdSnapshot;
 
 class AdMediation {
   public:
     /// The three kinds a draw is made for.
     enum class AdKind { Banner, Interstitial, Video };
-    /// One weighted draw, kept for the mediation debugger.
-    struct DrawRecord {
-        bool made = false;
-        long long total = 0;
-        long long r = 0;
-        std::string chosen;  // empty: nothing chosen
-    };
+    using DrawRecord = AdDrawRecord;
     /// The coins a completed rewarded video is worth, published on "GET_GIFTS".
     static constexpr int kVideoRewardCoins = 5;
 
@@ -54,6 +51,8 @@ class AdMediation {
     bool canWatchVideo() const;
     bool IsVideoReady() const;
     void LogProviders() const;
+    /// The providers, the banner in place, the last draws and the video count.
+    void Fill(AdSnapshot& snapshot) const;
 
   private:
     const std::shared_ptr<AdConfig>& mConf;

@@ -1,7 +1,6 @@
 #include "ads/ad_sdk.h"
 
 #include "ads/ad_admob.h"
-#include "ads/ad_debugger.h"
 #include "ads/ad_facebook.h"
 #include "ads/ad_iron_src.h"
 #include "ads/ad_u3d.h"
@@ -19,13 +18,8 @@
 #include "promo/ad_reward_board.h"
 #include "promo/asset_downloader.h"
 #include "promo/self_ad.h"
-#include "promo/self_ad_quit_dialog.h"
-#include "promo/self_ad_wrapper.h"
 #include "services/alarm_receiver.h"
 #include "ui/dialog_events.h"
-#include "ui/ui_continue.h"
-#include "ui/ui_control.h"
-#include "ui/ui_dialog.h"
 
 void AdSdk::Awake() {
     AdConfig::onlineParams = [](const std::string& key) {
@@ -105,7 +99,7 @@ engine::Task AdSdk::InitAds() {
 std::unique_ptr<AdBase> AdSdk::CreateProvider(const std::string& key) {
     if (key == "own") {
         showSelfAd = true;
-        return std::make_unique<SelfAdWrapper>();
+        return pages.createSelfAdProvider ? pages.createSelfAdProvider() : nullptr;
     }
     if (key == "admob") return std::make_unique<AdAdmob>();
     if (key == "fb") return std::make_unique<AdFacebook>();
@@ -152,29 +146,7 @@ void AdSdk::ShowSwitchMenuVideo() {
 }
 
 void AdSdk::ShowQuit() {
-    std::optional<SelfAdUnit> unit;
-    if (showSelfAd)
-        if (SelfAd* selfAd = SelfAd::Instance()) unit = selfAd->GetAvaiableAd("quit", true);
-    if (unit)
-        if (auto* selfQuit = UIDialog::Create<SelfAdQuitDialog>(canvasGo.Get(), "UIQuit")) {
-            uiQuitDialog = selfQuit;
-            selfQuit->SetAd(unit);
-            selfQuit->exitCb = engine::Bind(this, &AdSdk::SentToBack);
-            HideBanner();
-            // Forgotten before the banner is drawn again: the closing dialog still counts as
-            // showing until the end of the frame, and would keep the banner off.
-            selfQuit->ShowQuitDialog(engine::Bind(this, [this] {
-                uiQuitDialog.Reset();
-                ShowBanner();
-            }));
-            return;
-        }
-    UIQuitWindow* quit = UIDialog::Create<UIQuitWindow>(canvasGo.Get(), "UIQuitWindow");
-    if (!quit) {
-        SentToBack();
-        return;
-    }
-    quit->Show(true);
+    if (pages.showQuit) pages.showQuit(*this);
 }
 
 void AdSdk::ShowRate() {
@@ -186,8 +158,7 @@ void AdSdk::SentToBack() {
 }
 
 bool AdSdk::IsShowingQuitDialog() const {
-    UIDialog* quit = uiQuitDialog.Get();
-    return quit && quit->IsShow();
+    return pages.isShowingQuitDialog && pages.isShowingQuitDialog(*this);
 }
 
 void AdSdk::ShowSelfAd(const SelfAdIconData& iconData) {
@@ -196,17 +167,29 @@ void AdSdk::ShowSelfAd(const SelfAdIconData& iconData) {
     if (!unit) return;
     for (auto& ad : adList)
         if (ad->ToString() == "own") {
-            if (auto* own = dynamic_cast<SelfAdWrapper*>(ad.get())) own->ShowInterstitial(unit);
+            if (pages.showSelfAdInterstitial) pages.showSelfAdInterstitial(*ad, unit);
             return;
         }
 }
 
 void AdSdk::ShowMore() {
-    if (UIControl* root = UIControl::gUIControl.Get()) root->ShowMore();
+    if (pages.showMore) pages.showMore();
 }
 
 void AdSdk::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::F9)) AdDebugger::Toggle();
+    if (engine::Input::GetKeyDown(engine::Key::F9) && pages.toggleDebugger) pages.toggleDebugger();
+}
+
+AdSnapshot AdSdk::Snapshot() {
+    AdSnapshot snapshot;
+    if (adConfg) snapshot.conf = *adConfg;
+    snapshot.filter = mFilter;
+    mMediation.Fill(snapshot);
+    snapshot.lastMenuVideo = mMenuVideo.LastShown();
+    snapshot.now = Now();
+    snapshot.remindersSet = remindersSet;
+    snapshot.reminders = remindersScheduled;
+    return snapshot;
 }
 
 std::string AdSdk::ReadParam(const std::string& key) {

@@ -14,6 +14,8 @@
 #include "ads/ad_analytics.h"
 #include "ads/ad_filter_check.h"
 #include "ads/ad_mediation.h"
+#include "ads/ad_pages.h"
+#include "ads/ad_snapshot.h"
 #include "ads/ad_switches.h"
 #include "ads/menu_video.h"
 #include "core/singleton.h"
@@ -28,6 +30,9 @@ class AdSdk : public Singleton<AdSdk> {
     using AdKind = AdMediation::AdKind;
     using DrawRecord = AdMediation::DrawRecord;
     using FilterState = AdFilterCheck::State;
+
+    /// Handed in by the app at start-up, kept across relaunches of the scene.
+    static inline AdPages pages;
 
     std::shared_ptr<AdConfig> adConfg;
     platform::JavaObject onlineConf;
@@ -92,6 +97,8 @@ class AdSdk : public Singleton<AdSdk> {
     void ShowRate();
     void SentToBack();
     void DebugFunction() { mMediation.LogProviders(); }
+    /// What the parts are doing now, for the mediation debugger.
+    AdSnapshot Snapshot();
 
     /// The weighted draw among the providers that have this kind ready; null when none wins.
     AdBase* SelectAd(AdKind kind) { return mMediation.SelectAd(kind); }
