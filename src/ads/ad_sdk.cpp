@@ -1,10 +1,6 @@
 #include "ads/ad_sdk.h"
 
-#include "ads/ad_admob.h"
-#include "ads/ad_facebook.h"
-#include "ads/ad_iron_src.h"
-#include "ads/ad_u3d.h"
-#include "ads/ad_vungle.h"
+#include "ads/ad_provider_factory.h"
 #include "core/download_limits.h"
 #include "engine/bind.h"
 #include "engine/event_bus.h"
@@ -101,12 +97,7 @@ std::unique_ptr<AdBase> AdSdk::CreateProvider(const std::string& key) {
         showSelfAd = true;
         return pages.createSelfAdProvider ? pages.createSelfAdProvider() : nullptr;
     }
-    if (key == "admob") return std::make_unique<AdAdmob>();
-    if (key == "fb") return std::make_unique<AdFacebook>();
-    if (key == "vg") return std::make_unique<AdVungle>();
-    if (key == "u3d") return std::make_unique<AdU3d>();
-    if (key == "ironsrc") return std::make_unique<AdIronSrc>();
-    return nullptr;
+    return AdProviderFactory::Create(key);
 }
 
 bool AdSdk::IsAdConfInited() const { return adConfg && adConfg->isInit; }
