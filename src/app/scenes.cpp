@@ -2,6 +2,7 @@
 
 #include "app/ad_wiring.h"
 #include "app/art.h"
+#include "app/ui_wiring.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
@@ -20,6 +21,7 @@ void SetUpPhysicsLayers() {
 
 void RegisterScenes() {
     WireAds();
+    WireDialogs();
     RegisterArt();
     RegisterGameTemplates();
     RegisterDialogTemplates();

@@ -9,7 +9,6 @@
 #include "platform/device.h"
 #include "platform/screen_layers.h"
 #include "ui/dialog_events.h"
-#include "ui/ui_control.h"
 
 using engine::Ref;
 using engine::Task;
@@ -32,7 +31,7 @@ void UIDialog::SignOutFloatSonDialog(UIFloatDialog* floatson) {
 }
 
 void UIDialog::MakeRelationship() {
-    if (UIControl* root = UIControl::gUIControl.Get()) root->mCurrentTopDialog = this;
+    if (setTopDialog) setTopDialog(this);
 }
 
 void UIDialog::Show(bool playAnim) {
@@ -169,13 +168,12 @@ void UIDialog::BackKeyRule() {
 // Floating dialogs.
 
 void UIFloatDialog::MakeRelationship() {
-    UIControl* root = UIControl::gUIControl.Get();
-    if (!root) return;
-    if (UIDialog* top = root->mCurrentTopDialog.Get()) {
+    if (!topDialog || !setTopDialog) return;
+    if (UIDialog* top = topDialog()) {
         engine::Log::Info("UIControl.gUIControl.mCurrentTopDialog = " + top->gameObject()->Name());
         top->SignInFloatSonDialog(this);
     }
-    root->mCurrentTopDialog = this;
+    setTopDialog(this);
 }
 
 void UIFloatDialog::Show(bool playAnim) {
@@ -192,7 +190,7 @@ void UIFloatDialog::Show(bool playAnim) {
 
 void UIFloatDialog::Close(bool playAnim) {
     if (UIDialog* parent = floatParentDialog.Get()) {
-        if (UIControl* root = UIControl::gUIControl.Get()) root->mCurrentTopDialog = parent;
+        if (setTopDialog) setTopDialog(parent);
         parent->SignOutFloatSonDialog(this);
     }
     UIDialog::Close(playAnim);

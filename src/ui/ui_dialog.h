@@ -1,6 +1,7 @@
 #pragma once
 // Full screens and the base of floating dialogs: staged show and close animations, one-shot
 // callbacks, the screen a dialog leads to or came from, and the floating dialogs over it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ class UIDialog : public engine::Component {
     /// Makes a new dialog from "Prefabs/" + name under parent; the name defaults to the type's.
     template <class T>
     static T* Create(engine::GameObject* parent, const std::string& name = {});
+
+    /// The UI root's record of the dialog on top (UIControl::mCurrentTopDialog), read and set
+    /// through what the app hands in at start-up, so the framework need not include the root.
+    /// Either may be empty, as when there is no root: then nobody is told.
+    static inline std::function<UIDialog*()> topDialog;
+    static inline std::function<void(UIDialog*)> setTopDialog;
 
     // Staged animations in show order; entries may be empty.
     std::vector<engine::Ref<engine::TweenAnimation>> anims;

@@ -2,6 +2,7 @@
 // The real main scene, headless, on a fresh data folder: what a player's device runs.
 #include "app/ad_wiring.h"
 #include "app/scenes.h"
+#include "app/ui_wiring.h"
 #include "engine/audio.h"
 #include "engine/physics.h"
 #include "engine/random.h"
@@ -32,6 +33,7 @@ class MainSceneTest : public StoreTest {
         platform::ConfigureLinkOpener({dataDir + "/device", false});
         engine::Random::Seed(7);
         app::WireAds();  // as the app does at start-up, before any scene
+        app::WireDialogs();
     }
     void TearDown() override {
         StoreTest::TearDown();
