@@ -3,7 +3,9 @@
 // parameter service, waits for the ad configuration, runs the filter check and creates the
 // providers; everything else it hands on to a part of its own: the remote switches
 // (AdSwitches), the analytics events (AdAnalytics), the draws and pacing (AdMediation), the
-// menu-switch video's clock (MenuVideo) and the filter check (AdFilterCheck).
+// menu-switch video's clock (MenuVideo) and the filter check (AdFilterCheck). What lives above
+// the ad layer (the self-ad provider, the quit dialogs, the more-games board, the debugger)
+// it reaches through the AdPages the app hands in at start-up.
 // Requests made while no configuration exists (off the device, or before the parameters arrive)
 // return at once; requests made before providers exist find nothing ready.
 #include <functional>
