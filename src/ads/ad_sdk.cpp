@@ -1,6 +1,7 @@
 #include "ads/ad_sdk.h"
 
 #include "ads/ad_provider_factory.h"
+#include "ads/ad_snapshot.h"
 #include "core/download_limits.h"
 #include "engine/bind.h"
 #include "engine/event_bus.h"

@@ -17,12 +17,12 @@
 #include "ads/ad_filter_check.h"
 #include "ads/ad_mediation.h"
 #include "ads/ad_pages.h"
-#include "ads/ad_snapshot.h"
 #include "ads/ad_switches.h"
 #include "ads/menu_video.h"
 #include "core/singleton.h"
 #include "engine/game_object.h"
 
+struct AdSnapshot;
 class UIDialog;
 class SelfAdIconData;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ads/ad_sdk.h"
+#include "ads/ad_snapshot.h"
 #include "engine/game_object.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
