@@ -40,7 +40,8 @@ class AdSdk : public Singleton<AdSdk> {
     platform::JavaObject onlineConf;
 
   private:
-    // Declared before the names below that read into them.
+    // The parts own their state; the references below keep the controller's own names for it,
+    // so they are declared after the parts.
     AdAnalytics mAnalytics;
     AdSwitches mSwitches{adConfg, [this](const std::string& key) { return ReadParam(key); }};
     AdMediation mMediation{adConfg, [this] { return IsShowingQuitDialog() || uiMoreDialogShow; }};
