@@ -1,14 +1,12 @@
 #include "ads/ad_config.h"
 
-#include "ads/ad_sdk.h"
 #include "core/utils.h"
 #include "engine/log.h"
 
 namespace {
 
 std::string Param(const std::string& key) {
-    AdSdk* ads = AdSdk::Instance();
-    return ads ? ads->GetOnlineParam(key) : std::string();
+    return AdConfig::onlineParams ? AdConfig::onlineParams(key) : std::string();
 }
 
 std::vector<std::string> SplitAll(const std::string& text, char sep) {

@@ -1,6 +1,7 @@
 #pragma once
 // The parsed ad configuration: the providers switched on, the show switches and the pacing
 // numbers, all read from the online parameters.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,10 @@
 using OptionList = std::vector<std::pair<std::string, std::string>>;
 
 struct AdConfig {
+    /// Where every parameter text comes from; the mediation controller hands itself in when it
+    /// starts. Empty: every parameter reads as empty.
+    static inline std::function<std::string(const std::string&)> onlineParams;
+
     std::vector<std::string> providers;
     bool showBanner = false;
     bool showInterstitial = false;

@@ -1,80 +1,91 @@
 #pragma once
-// The single entry point of the advertising layer: connects to the analytics and online-
-// parameter service, waits for the ad configuration, runs the filter check, creates the
-// providers, picks one per request by a weighted draw among those with an ad ready, paces
-// interstitials and videos, and offers the quit dialog, the store page and the analytics events.
+// The single entry point of the advertising layer. It connects to the analytics and online-
+// parameter service, waits for the ad configuration, runs the filter check and creates the
+// providers; everything else it hands on to a part of its own: the remote switches
+// (AdSwitches), the analytics events (AdAnalytics), the draws and pacing (AdMediation), the
+// menu-switch video's clock (MenuVideo) and the filter check (AdFilterCheck). What lives above
+// the ad layer (the self-ad provider, the quit dialogs, the more-games board, the debugger)
+// it reaches through the AdPages the app hands in at start-up.
 // Requests made while no configuration exists (off the device, or before the parameters arrive)
 // return at once; requests made before providers exist find nothing ready.
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ads/ad_base.h"
-#include "ads/ad_config.h"
+#include "ads/ad_analytics.h"
+#include "ads/ad_filter_check.h"
+#include "ads/ad_mediation.h"
+#include "ads/ad_pages.h"
+#include "ads/ad_switches.h"
+#include "ads/menu_video.h"
 #include "core/singleton.h"
 #include "engine/game_object.h"
-#include "platform/java_bridge.h"
 
+struct AdSnapshot;
 class UIDialog;
 class SelfAdIconData;
 
 class AdSdk : public Singleton<AdSdk> {
   public:
-    using LocalTime = std::chrono::system_clock::time_point;
+    using LocalTime = MenuVideo::LocalTime;
+    using AdKind = AdMediation::AdKind;
+    using DrawRecord = AdMediation::DrawRecord;
+    using FilterState = AdFilterCheck::State;
 
-    /// The three kinds a draw is made for.
-    enum class AdKind { Banner, Interstitial, Video };
-    /// One weighted draw, kept for the mediation debugger.
-    struct DrawRecord {
-        bool made = false;
-        long long total = 0;
-        long long r = 0;
-        std::string chosen;  // empty: nothing chosen
-    };
-    /// Where the filter check stands.
-    enum class FilterState { NotAsked, Waiting, Answered };
+    /// Handed in by the app at start-up, kept across relaunches of the scene.
+    static inline AdPages pages;
 
-    platform::JavaObject activity;
-    platform::JavaObject onlineConf;
-    bool hasUmengClass = false;                   // the game agent class was reached
-    std::vector<std::unique_ptr<AdBase>> adList;  // creation order; only appended to
-    engine::Ref<AdBase> currentBanner;
-    engine::Ref<AdBase> currentVideo;
-    int PopVideoTimes = 0;
-    engine::Ref<engine::GameObject> canvasGo;
     std::shared_ptr<AdConfig> adConfg;
+    platform::JavaObject onlineConf;
+
+  private:
+    // The parts own their state; the references below keep the controller's own names for it,
+    // so they are declared after the parts.
+    AdAnalytics mAnalytics;
+    AdSwitches mSwitches{adConfg, [this](const std::string& key) { return ReadParam(key); }};
+    AdMediation mMediation{adConfg, [this] { return IsShowingQuitDialog() || uiMoreDialogShow; }};
+    MenuVideo mMenuVideo{adConfg};
+    AdFilterCheck mFilter;
+
+  public:
+    platform::JavaObject& activity = mAnalytics.activity;
+    bool& hasUmengClass = mAnalytics.connected;
+    std::vector<std::unique_ptr<AdBase>>& adList = mMediation.providers;
+    engine::Ref<AdBase>& currentBanner = mMediation.currentBanner;
+    engine::Ref<AdBase>& currentVideo = mMediation.currentVideo;
+    int& PopVideoTimes = mMediation.videosShown;
+    engine::Ref<engine::GameObject> canvasGo;
     bool showSelfAd = false;
     bool isInited = false;
-    LocalTime pauseDT = LocalTime::min();
-    LocalTime lastDT = LocalTime::min();
+    LocalTime& pauseDT = mMenuVideo.pauseDT;
+    LocalTime& lastDT = mMenuVideo.lastDT;
     engine::Ref<UIDialog> uiQuitDialog;  // the self-ad quit dialog once created
     bool uiMoreDialogShow = false;
 
     // What the mediation debugger shows.
-    FilterState filterState = FilterState::NotAsked;
-    std::string filterAnswer;
-    DrawRecord lastDraw[3];
+    FilterState& filterState = mFilter.state;
+    std::string& filterAnswer = mFilter.answer;
+    DrawRecord (&lastDraw)[3] = mMediation.lastDraw;
     std::vector<int> remindersScheduled;  // the hours handed to the reminders this run
     bool remindersSet = false;
 
     /// The local clock; tests drive it. Empty: the system clock.
-    std::function<LocalTime()> localClock;
-    LocalTime Now() const;
+    std::function<LocalTime()>& localClock = mMenuVideo.clock;
+    LocalTime Now() const { return mMenuVideo.Now(); }
 
     void Init(engine::GameObject* go);
     bool IsAdConfInited() const;
     bool IsShowProvider(const std::string& provider) const;
-    void OnAdEvent(AdBase* ad, AdBase::AdEvent adEvent);
+    void OnAdEvent(AdBase* ad, AdBase::AdEvent adEvent) { mMediation.OnAdEvent(ad, adEvent); }
 
-    void ShowBanner();
-    void HideBanner();
+    void ShowBanner() { mMediation.ShowBanner(); }
+    void HideBanner() { mMediation.HideBanner(); }
     void ShowInterstitial();
     void ShowSmartInterstitial(int times);
     void ShowRewardedVideo();
-    bool canWatchVideo() const;
-    bool IsVideoReady() const;
+    bool canWatchVideo() const { return mMediation.canWatchVideo(); }
+    bool IsVideoReady() const { return mMediation.IsVideoReady(); }
     AdBase* GetCurrentVideo() const { return currentVideo.Get(); }
     void DeleteCurrentVideo() { currentVideo.Reset(); }
     void OnPause();
@@ -88,47 +99,54 @@ class AdSdk : public Singleton<AdSdk> {
     void ShowMore();
     void ShowRate();
     void SentToBack();
-    void DebugFunction();
+    void DebugFunction() { mMediation.LogProviders(); }
+    /// What the parts are doing now, for the mediation debugger.
+    AdSnapshot Snapshot();
 
     /// The weighted draw among the providers that have this kind ready; null when none wins.
-    AdBase* SelectAd(AdKind kind);
+    AdBase* SelectAd(AdKind kind) { return mMediation.SelectAd(kind); }
     /// The provider for a key of "ad_provider", or null for an unknown key.
     std::unique_ptr<AdBase> CreateProvider(const std::string& key);
 
     // Online parameters and remote switches.
-    std::string GetOnlineParam(const std::string& key);
-    OptionList GetRemoteConfig(const std::string& key);
+    std::string GetOnlineParam(const std::string& key) { return mSwitches.GetOnlineParam(key); }
+    OptionList GetRemoteConfig(const std::string& key) { return mSwitches.GetRemoteConfig(key); }
     std::string GetFbShareUrl();
-    std::vector<int> GetNotificationContent();
-    int GetRatePopTimes();
-    bool IsForceRedirect();
-    std::string GetRedirectUrl();
-    bool IsFilterIp();
-    std::string GetCheckUrl();
+    std::vector<int> GetNotificationContent() { return mSwitches.GetNotificationContent(); }
+    int GetRatePopTimes() { return mSwitches.GetRatePopTimes(); }
+    bool IsForceRedirect() { return mSwitches.IsForceRedirect(); }
+    std::string GetRedirectUrl() { return mSwitches.GetRedirectUrl(); }
+    bool IsFilterIp() { return mSwitches.IsFilterIp(); }
+    std::string GetCheckUrl() { return mSwitches.GetCheckUrl(); }
     bool IsShowSelfAd();
     bool IsShowRewardBoard();
 
     // Analytics: on the device only.
-    void UmengOnEvent(const std::string& key, const std::string& value);
-    void UmengOnEvent(const std::string& key);
-    void UmengStartLevel(const std::string& umengid);
-    void UmengFinishLevel(const std::string& umengid);
-    void UmengFailLevel(const std::string& umengid);
+    void UmengOnEvent(const std::string& key, const std::string& value) {
+        mAnalytics.OnEvent(key, value);
+    }
+    void UmengOnEvent(const std::string& key) { mAnalytics.OnEvent(key); }
+    void UmengStartLevel(const std::string& umengid) { mAnalytics.StartLevel(umengid); }
+    void UmengFinishLevel(const std::string& umengid) { mAnalytics.FinishLevel(umengid); }
+    void UmengFailLevel(const std::string& umengid) { mAnalytics.FailLevel(umengid); }
 
     /// Minutes from a to b, fractional; the minimum time point counts as long ago.
-    static double MinutesBetween(LocalTime a, LocalTime b);
-    static std::string FormatLocalTime(LocalTime t);
-    static bool ParseLocalTime(const std::string& text, LocalTime& out);
+    static double MinutesBetween(LocalTime a, LocalTime b) {
+        return MenuVideo::MinutesBetween(a, b);
+    }
+    static std::string FormatLocalTime(LocalTime t) { return MenuVideo::FormatLocalTime(t); }
+    static bool ParseLocalTime(const std::string& text, LocalTime& out) {
+        return MenuVideo::ParseLocalTime(text, out);
+    }
 
+    void Awake() override;
     /// The debugger key: F9 in the window, "key ads" in input scripts.
     void Update() override;
 
   private:
     engine::Task WaitForConfiguration();
     engine::Task InitAds();
-    engine::Task DelayShowInterstitial(engine::Ref<AdBase> ad);
     void OnCheckAnswer(std::string text);
-    void OnVideoFinish();
-    std::string FirstValue(const OptionList& list, const std::string& key, bool* found = nullptr);
-    platform::JavaClass UmengClass() const;
+    void OnVideoFinish() { AdMediation::GrantVideoReward(); }
+    std::string ReadParam(const std::string& key);
 };

@@ -1,5 +1,6 @@
 #include "app/scenes.h"
 
+#include "app/ad_wiring.h"
 #include "app/art.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
@@ -18,6 +19,7 @@ void SetUpPhysicsLayers() {
 }
 
 void RegisterScenes() {
+    WireAds();
     RegisterArt();
     RegisterGameTemplates();
     RegisterDialogTemplates();

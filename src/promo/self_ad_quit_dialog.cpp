@@ -1,6 +1,5 @@
 #include "promo/self_ad_quit_dialog.h"
 
-#include "ads/ad_sdk.h"
 #include "core/utils.h"
 #include "engine/log.h"
 #include "platform/link_opener.h"
@@ -28,7 +27,7 @@ void SelfAdQuitDialog::OnAdClick() {
 
 void SelfAdQuitDialog::OnExitBtn() {
     Close(true);
-    if (AdSdk* ads = AdSdk::Instance()) ads->SentToBack();
+    Invoke(exitCb);
 }
 
 void SelfAdQuitDialog::onCancelBtn() { Close(true); }

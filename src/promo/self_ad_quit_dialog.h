@@ -12,6 +12,7 @@ class SelfAdQuitDialog : public UIFloatDialog {
     engine::Ref<engine::Image> uiAdImage;
     engine::Ref<engine::Image> uiAdTag;  // placed in the template; not changed here
     Callback<> closeCb;
+    Callback<> exitCb;  // sends the app to the background; handed in by whoever opens the dialog
     std::optional<SelfAdUnit> adUnit;
     engine::Ref<engine::GameObject> uiChild;  // the visible content, hidden while the picture loads
 

@@ -1,12 +1,11 @@
 #pragma once
-// The weighted draw of the self-ad picks: running totals over the candidates' priorities, one
-// uniform draw below the total, and a walk from the last candidate down. A candidate of weight 0
-// is never picked; with every weight 0 nothing is.
+// The weighted draw of the self-ad picks, by the candidates' priorities (core/weighted_draw.h).
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "core/weighted_draw.h"
 #include "engine/random.h"
 
 namespace promo {
@@ -21,20 +20,11 @@ inline int64_t DrawBelow(int64_t total) {
 template <class T>
 std::shared_ptr<T> WeightedPick(const std::vector<std::shared_ptr<T>>& candidates) {
     if (candidates.empty()) return nullptr;
-    std::vector<int64_t> totals;
-    totals.reserve(candidates.size());
-    int64_t total = 0;
-    for (const auto& c : candidates) {
-        total += c->priority;
-        totals.push_back(total);
-    }
-    const int64_t r = DrawBelow(total);
-    std::shared_ptr<T> picked;
-    for (size_t i = candidates.size(); i-- > 0;) {
-        if (r >= totals[i]) break;
-        picked = candidates[i];
-    }
-    return picked;
+    std::vector<int64_t> weights;
+    weights.reserve(candidates.size());
+    for (const auto& c : candidates) weights.push_back(c->priority);
+    const core::WeightedDrawResult drawn = core::WeightedDraw(weights, DrawBelow);
+    return drawn.index ? candidates[*drawn.index] : nullptr;
 }
 
 }  // namespace promo

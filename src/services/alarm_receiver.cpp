@@ -1,13 +1,12 @@
 #include "services/alarm_receiver.h"
 
-#include "ads/ad_sdk.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "platform/app_info.h"
 #include "services/notification_util.h"
 
 void AlarmReceiver::SetNotifications() {
-    if (AdSdk* ads = AdSdk::Instance()) SetNotifications(ads->GetNotificationContent());
+    if (schedule) SetNotifications(schedule());
 }
 
 void AlarmReceiver::SetNotifications(const std::vector<int>& hours) {

@@ -2,6 +2,7 @@
 // Schedules the return reminders of a launch: one notification per delay the ad layer gives,
 // counted from now. The ad layer calls SetNotifications once its configuration has arrived:
 //   AlarmReceiver::Instance()->SetNotifications();
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@ class AlarmReceiver : public Singleton<AlarmReceiver> {
     static inline const std::string kNewModeText =
         "There are new game mode unlocked, come to play it!";
 
-    /// Schedules the delays of AdSdk::GetNotificationContent.
+    /// The delays in hours to schedule: the ad layer's reminder schedule, handed in when it
+    /// starts.
+    std::function<std::vector<int>()> schedule;
+
+    /// Schedules the delays that schedule gives; nothing without one.
     void SetNotifications();
     /// Schedules one notification per delay in hours, at positions 0 ... n-1.
     void SetNotifications(const std::vector<int>& hours);

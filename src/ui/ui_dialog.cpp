@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "ads/ad_sdk.h"
+#include "engine/event_bus.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/modal.h"
 #include "platform/device.h"
 #include "platform/screen_layers.h"
+#include "ui/dialog_events.h"
 #include "ui/ui_root.h"
 
 using engine::Ref;
@@ -52,7 +53,7 @@ Task UIDialog::DoBeforeShow() {
 Task UIDialog::DoAfterShow() {
     RunOnce(afterShowCallback);
     co_await engine::EndOfFrame();
-    if (AdSdk* ads = AdSdk::Instance()) ads->ShowSwitchMenuVideo();
+    engine::EventBus::Get().Broadcast(kDialogShownEvent);
     AfterShow();
 }
 

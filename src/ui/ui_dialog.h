@@ -1,6 +1,7 @@
 #pragma once
 // Full screens and the base of floating dialogs: staged show and close animations, one-shot
 // callbacks, the screen a dialog leads to or came from, and the floating dialogs over it.
+#include <functional>
 #include <string>
 #include <vector>
 

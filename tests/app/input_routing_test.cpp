@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "ads/ad_debugger.h"
+#include "app/ad_debugger.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/modal.h"

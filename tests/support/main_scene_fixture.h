@@ -1,5 +1,6 @@
 #pragma once
 // The real main scene, headless, on a fresh data folder: what a player's device runs.
+#include "app/ad_wiring.h"
 #include "app/scenes.h"
 #include "engine/audio.h"
 #include "engine/physics.h"
@@ -30,6 +31,7 @@ class MainSceneTest : public StoreTest {
             platform::AndroidHost::CreateEmulatedDevice(dataDir, "com.torvane.volley"));
         platform::ConfigureLinkOpener({dataDir + "/device", false});
         engine::Random::Seed(7);
+        app::WireAds();  // as the app does at start-up, before any scene
     }
     void TearDown() override {
         StoreTest::TearDown();

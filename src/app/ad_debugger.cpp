@@ -1,10 +1,9 @@
-#include "ads/ad_debugger.h"
+#include "app/ad_debugger.h"
 
 #include <cstdio>
 
 #include "ads/ad_sdk.h"
-#include "core/game_save_data.h"
-#include "core/utils.h"
+#include "ads/ad_snapshot.h"
 #include "engine/game_object.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
@@ -25,7 +24,7 @@ std::string Join(const std::vector<std::string>& items) {
     return out.empty() ? "(none)" : out;
 }
 
-std::string DrawLine(const char* kind, const AdSdk::DrawRecord& d) {
+std::string DrawLine(const char* kind, const AdDrawRecord& d) {
     if (!d.made) return std::string(kind) + ": no draw yet";
     return std::string(kind) + ": total " + std::to_string(d.total) + ", r " + std::to_string(d.r) +
            " -> " + (d.chosen.empty() ? "nothing" : d.chosen);
@@ -96,9 +95,9 @@ bool AdDebugger::IsOpen() {
     return root && !root->IsDestroyed();
 }
 
-std::string AdDebugger::Describe(AdSdk& ads) {
+std::string AdDebugger::Describe(const AdSnapshot& ads) {
     std::string out = "Ad mediation (F9 or back closes)\n";
-    AdConfig* conf = ads.adConfg.get();
+    const AdConfig* conf = ads.conf ? &*ads.conf : nullptr;
     if (!conf) {
         out += "configuration: none (no Java bridge): ads off\n";
     } else {
@@ -114,54 +113,49 @@ std::string AdDebugger::Describe(AdSdk& ads) {
                std::to_string(conf->delay) + " s\n";
     }
     out += "filter check: ";
-    switch (ads.filterState) {
-        case AdSdk::FilterState::NotAsked:
+    switch (ads.filter.state) {
+        case AdFilterCheck::State::NotAsked:
             out += "not asked";
             break;
-        case AdSdk::FilterState::Waiting:
+        case AdFilterCheck::State::Waiting:
             out += "waiting for the answer";
             break;
-        case AdSdk::FilterState::Answered:
-            out += "answered \"" + Printable(ads.filterAnswer) + "\" -> ads " +
-                   (Utils::ParserInt(ads.filterAnswer, -1) == 0 ? "on" : "off");
+        case AdFilterCheck::State::Answered:
+            out += "answered \"" + Printable(ads.filter.answer) + "\" -> ads " +
+                   (AdFilterCheck::Allows(ads.filter.answer) ? "on" : "off");
             break;
     }
-    out += "\n\nproviders (" + std::to_string(ads.adList.size()) + "):\n";
-    if (ads.adList.empty()) out += "  none created\n";
-    for (auto& ad : ads.adList) {
-        out += "  " + ad->ToString() + ": loaded banner " + YesNo(ad->IsBannerLoaded()) +
-               ", inter " + YesNo(ad->IsInterstitalLoaded()) + ", video " +
-               YesNo(ad->IsVideoLoaded()) + "\n";
-        out += "    weights b " + std::to_string(ad->priorityBanner) + " / i " +
-               std::to_string(ad->priorityInterstitial) + " / v " +
-               std::to_string(ad->priorityVideo) + "; failures b " +
-               std::to_string(ad->BannerFailedTimes()) + " / i " +
-               std::to_string(ad->InterstitialFailedTimes()) + "\n";
+    out += "\n\nproviders (" + std::to_string(ads.providers.size()) + "):\n";
+    if (ads.providers.empty()) out += "  none created\n";
+    for (const AdSnapshot::Provider& ad : ads.providers) {
+        out += "  " + ad.name + ": loaded banner " + YesNo(ad.bannerLoaded) + ", inter " +
+               YesNo(ad.interstitialLoaded) + ", video " + YesNo(ad.videoLoaded) + "\n";
+        out += "    weights b " + std::to_string(ad.weightBanner) + " / i " +
+               std::to_string(ad.weightInterstitial) + " / v " + std::to_string(ad.weightVideo) +
+               "; failures b " + std::to_string(ad.bannerFailures) + " / i " +
+               std::to_string(ad.interstitialFailures) + "\n";
     }
-    AdBase* banner = ads.currentBanner.Get();
-    out += "current banner: " + (banner ? banner->ToString() : std::string("none")) + "\n";
+    out +=
+        "current banner: " + (ads.currentBanner.empty() ? std::string("none") : ads.currentBanner) +
+        "\n";
     out += "\nlast draws:\n";
-    out += "  " + DrawLine("banner", ads.lastDraw[0]) + "\n";
-    out += "  " + DrawLine("interstitial", ads.lastDraw[1]) + "\n";
-    out += "  " + DrawLine("video", ads.lastDraw[2]) + "\n";
-    out += "\nvideos this run: " + std::to_string(ads.PopVideoTimes) + " against cap " +
+    out += "  " + DrawLine("banner", ads.draws[0]) + "\n";
+    out += "  " + DrawLine("interstitial", ads.draws[1]) + "\n";
+    out += "  " + DrawLine("video", ads.draws[2]) + "\n";
+    out += "\nvideos this run: " + std::to_string(ads.videosShown) + " against cap " +
            std::to_string(conf ? conf->showVideoTimes : 0) +
-           " (may watch: " + YesNo(ads.canWatchVideo()) + ")\n";
-    AdSdk::LocalTime last = ads.lastDT;
-    if (last == AdSdk::LocalTime::min())
-        if (auto saved = SaveStore().Load<std::string>("lastDT"))
-            AdSdk::ParseLocalTime(*saved, last);
+           " (may watch: " + YesNo(ads.mayWatchVideo) + ")\n";
     out += "menu video (\"lastDT\"): " +
-           (last == AdSdk::LocalTime::min()
+           (ads.lastMenuVideo == MenuVideo::LocalTime::min()
                 ? std::string("never")
-                : Minutes(AdSdk::MinutesBetween(last, ads.Now())) + " min ago") +
+                : Minutes(MenuVideo::MinutesBetween(ads.lastMenuVideo, ads.now)) + " min ago") +
            "\n";
     out += "reminders this run: ";
     if (!ads.remindersSet) {
         out += "none scheduled";
     } else {
         std::vector<std::string> hours;
-        for (int h : ads.remindersScheduled) hours.push_back(std::to_string(h) + " h");
+        for (int h : ads.reminders) hours.push_back(std::to_string(h) + " h");
         out += Join(hours);
     }
     return out + "\n";
@@ -177,5 +171,5 @@ void AdDebugger::Update() {
     if (engine::Time::time < mNextRefresh) return;
     mNextRefresh = engine::Time::time + 0.25;
     AdSdk* ads = AdSdk::Instance();
-    if (ads && mText) mText->text = Describe(*ads);
+    if (ads && mText) mText->text = Describe(ads->Snapshot());
 }

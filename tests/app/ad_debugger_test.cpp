@@ -1,7 +1,8 @@
 // The mediation debugger: the key opens and closes it, and its text follows the controller.
-#include "ads/ad_debugger.h"
+#include "app/ad_debugger.h"
 
 #include "ads/ad_sdk.h"
+#include "app/ad_wiring.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/text.h"
@@ -15,6 +16,10 @@ struct ReadyAd : AdBase {
 };
 
 struct AdDebuggerTest : StoreTest {
+    void SetUp() override {
+        StoreTest::SetUp();
+        app::WireAds();  // the key reaches the debugger through the app, as at start-up
+    }
     std::string Shown() {
         engine::GameObject* root =
             engine::SceneManager::PersistentScene()->Find(AdDebugger::kRootName);

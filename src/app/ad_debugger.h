@@ -9,7 +9,7 @@
 #include "engine/component.h"
 #include "engine/text.h"
 
-class AdSdk;
+struct AdSnapshot;
 
 class AdDebugger : public engine::Component {
   public:
@@ -18,8 +18,8 @@ class AdDebugger : public engine::Component {
     /// Opens the overlay, or closes it when it is open.
     static void Toggle();
     static bool IsOpen();
-    /// The overlay's text for the controller's state now.
-    static std::string Describe(AdSdk& ads);
+    /// The overlay's text for a snapshot of the ad layer.
+    static std::string Describe(const AdSnapshot& ads);
 
     void Update() override;
 

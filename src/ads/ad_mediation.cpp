@@ -1,0 +1,169 @@
+#include "ads/ad_mediation.h"
+
+#include <climits>
+#include <random>
+
+#include "ads/ad_snapshot.h"
+#include "core/utils.h"
+#include "core/weighted_draw.h"
+#include "engine/event_bus.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+namespace {
+
+const char* Flag(bool on) { return on ? "True" : "False"; }
+
+// The mediation's own draw below the total: totals that fit an int go through the toolkit, as
+// they always have; only wider ones draw 64-bit.
+long long DrawBelow(long long total) {
+    if (total <= INT32_MAX) return Utils::GetRandomInt(static_cast<int>(total));
+    return std::uniform_int_distribution<long long>(0, total - 1)(engine::Random::Generator());
+}
+
+}  // namespace
+
+AdMediation::AdMediation(const std::shared_ptr<AdConfig>& conf, std::function<bool()> bannerBlocked)
+    : mConf(conf), mBannerBlocked(std::move(bannerBlocked)) {}
+
+AdBase* AdMediation::SelectAd(AdKind kind) {
+    std::vector<AdBase*> ready;
+    std::vector<int64_t> weights;
+    long long total = 0;
+    // Weights come from the online parameters: a negative one takes no share, and the total is
+    // summed wide so that huge ones cannot wrap it.
+    for (auto& owned : providers) {
+        AdBase* ad = owned.get();
+        bool loaded;
+        int weight;
+        const char* readyLabel;
+        const char* weightLabel = ", priority = ";
+        switch (kind) {
+            case AdKind::Banner:
+                loaded = ad->IsBannerLoaded(), weight = ad->priorityBanner,
+                readyLabel = ", IsBannerLoaded = ";
+                break;
+            case AdKind::Interstitial:
+                loaded = ad->IsInterstitalLoaded(), weight = ad->priorityInterstitial,
+                readyLabel = ", IsInterstitalLoaded = ", weightLabel = ", InterstitalPriority = ";
+                break;
+            default:
+                loaded = ad->IsVideoLoaded(), weight = ad->priorityVideo,
+                readyLabel = ", IsVideoLoaded = ";
+                break;
+        }
+        if (loaded) {
+            total += weight > 0 ? weight : 0;
+            ready.push_back(ad);
+            weights.push_back(weight > 0 ? weight : 0);
+        }
+        engine::Log::Info("AdSdk ad = " + ad->ToString() + readyLabel + Flag(loaded) + weightLabel +
+                          std::to_string(weight) + ", total = " + std::to_string(total));
+    }
+    const core::WeightedDrawResult drawn = core::WeightedDraw(weights, DrawBelow);
+    AdBase* chosen = drawn.index ? ready[*drawn.index] : nullptr;
+    lastDraw[static_cast<int>(kind)] = {true, drawn.total, drawn.r,
+                                        chosen ? chosen->ToString() : std::string()};
+    return chosen;
+}
+
+void AdMediation::OnAdEvent(AdBase* ad, AdBase::AdEvent adEvent) {
+    (void)ad;
+    switch (adEvent) {
+        case AdBase::AdEvent::interstitial_closed:
+            ShowBanner();
+            break;
+        case AdBase::AdEvent::interstitial_opened:
+            HideBanner();
+            break;
+        case AdBase::AdEvent::banner_loaded:
+            if (!currentBanner) ShowBanner();
+            break;
+        default:
+            break;
+    }
+}
+
+void AdMediation::ShowBanner() {
+    if (!mConf || !mConf->showBanner || (mBannerBlocked && mBannerBlocked())) return;
+    AdBase* drawn = SelectAd(AdKind::Banner);
+    if (!drawn) return;
+    AdBase* current = currentBanner.Get();
+    if (drawn->ToString() == (current ? current->ToString() : std::string())) return;
+    engine::Log::Info("AdSdk Refresh banner hide current banner");
+    if (current) current->HideBanner();
+    currentBanner = drawn;
+    drawn->ShowBanner();
+}
+
+void AdMediation::HideBanner() {
+    if (AdBase* current = currentBanner.Get()) {
+        current->HideBanner();
+        currentBanner.Reset();
+    }
+}
+
+bool AdMediation::IsInterstitialDue(int times) const {
+    if (!mConf) return false;
+    int interval = mConf->showInterval;
+    return interval >= 1 && times % interval == 0;
+}
+
+AdBase* AdMediation::DrawInterstitial() {
+    if (!mConf) return nullptr;
+    AdBase* drawn = SelectAd(AdKind::Interstitial);
+    if (drawn) engine::Log::Info("AdSdk selectedAd = " + drawn->ToString());
+    return drawn;
+}
+
+engine::Task AdMediation::ShowAfterDelay(engine::Ref<AdBase> ad, int delay) {
+    if (delay <= 0)
+        co_await engine::NextFrame();
+    else
+        co_await engine::WaitForSeconds(static_cast<float>(Utils::GetRandomInt(delay)));
+    if (AdBase* shown = ad.Get()) shown->ShowInterstitial();
+}
+
+void AdMediation::ShowRewardedVideo(Callback<> finished) {
+    if (!mConf || !mConf->showRewardedVideo || videosShown > mConf->showVideoTimes) return;
+    AdBase* drawn = SelectAd(AdKind::Video);
+    if (!drawn) return;
+    currentVideo = drawn;
+    drawn->ShowVideo(std::move(finished));
+    ++videosShown;
+}
+
+void AdMediation::GrantVideoReward() {
+    engine::EventBus::Get().Broadcast("GET_GIFTS", kVideoRewardCoins);
+}
+
+bool AdMediation::canWatchVideo() const {
+    return videosShown <= (mConf ? mConf->showVideoTimes : 0);
+}
+
+bool AdMediation::IsVideoReady() const {
+    for (auto& ad : providers)
+        if (ad->IsVideoLoaded()) return true;
+    return false;
+}
+
+void AdMediation::LogProviders() const {
+    for (auto& ad : providers)
+        engine::Log::Info("AdSdk ad = " + ad->ToString() +
+                          ", IsInterstitalLoaded = " + Flag(ad->IsInterstitalLoaded()) +
+                          ", IsVideoLoaded = " + Flag(ad->IsVideoLoaded()) +
+                          ", IsBannerLoaded = " + Flag(ad->IsBannerLoaded()));
+}
+
+void AdMediation::Fill(AdSnapshot& snapshot) const {
+    for (auto& ad : providers)
+        snapshot.providers.push_back(
+            {ad->ToString(), ad->IsBannerLoaded(), ad->IsInterstitalLoaded(), ad->IsVideoLoaded(),
+             ad->priorityBanner, ad->priorityInterstitial, ad->priorityVideo,
+             ad->BannerFailedTimes(), ad->InterstitialFailedTimes()});
+    AdBase* banner = currentBanner.Get();
+    snapshot.currentBanner = banner ? banner->ToString() : std::string();
+    for (int kind = 0; kind < 3; ++kind) snapshot.draws[kind] = lastDraw[kind];
+    snapshot.videosShown = videosShown;
+    snapshot.mayWatchVideo = canWatchVideo();
+}
