@@ -3,10 +3,6 @@
 #include "core/utils.h"
 #include "engine/log.h"
 
-namespace {
-const char* Flag(bool on) { return on ? "True" : "False"; }
-}  // namespace
-
 void AdBase::Init(engine::GameObject* go, AdConfig* conf, EventCallback callback) {
     eventCallback = std::move(callback);
     bannerFailedTimes = 0;
@@ -30,10 +26,11 @@ void AdBase::Init(engine::GameObject* go, AdConfig* conf, EventCallback callback
             else if (key == "app_key")
                 appKey = value;
         }
-        engine::Log::Info("AdSdk Init " + name + ", conf.showBanner: " + Flag(conf->showBanner) +
-                          "\nconf.showInterstitial: " + Flag(conf->showInterstitial) +
-                          "\nconf.showVideo: " + Flag(conf->showVideo) +
-                          "\nconf.showRewardedVideo: " + Flag(conf->showRewardedVideo));
+        engine::Log::Info("AdSdk Init " + name +
+                          ", conf.showBanner: " + Utils::TrueFalse(conf->showBanner) +
+                          "\nconf.showInterstitial: " + Utils::TrueFalse(conf->showInterstitial) +
+                          "\nconf.showVideo: " + Utils::TrueFalse(conf->showVideo) +
+                          "\nconf.showRewardedVideo: " + Utils::TrueFalse(conf->showRewardedVideo));
     }
     OnInit();
 }

@@ -1,14 +1,11 @@
 #include "ads/ad_iron_src.h"
 
+#include "core/utils.h"
 #include "engine/bind.h"
 #include "engine/log.h"
 #include "platform/ad_networks/iron_src_sdk.h"
 
 using platform::ironsrc::Agent;
-
-namespace {
-const char* Flag(bool on) { return on ? "True" : "False"; }
-}  // namespace
 
 AdIronSrc::~AdIronSrc() { Agent::RewardedVideoAdRewarded().Remove(mRewardedListener); }
 
@@ -30,13 +27,13 @@ bool AdIronSrc::IsVideoLoaded() { return Agent::IsRewardedVideoAvailable(); }
 
 void AdIronSrc::ShowInterstitial() {
     bool ready = IsInterstitalLoaded();
-    engine::Log::Info("AdSdk " + ToString() + " ShowInterstitial: " + Flag(ready));
+    engine::Log::Info("AdSdk " + ToString() + " ShowInterstitial: " + Utils::TrueFalse(ready));
     if (ready) Agent::ShowInterstitial();
 }
 
 void AdIronSrc::ShowVideo(Callback<> callback) {
     bool available = IsVideoLoaded();
-    engine::Log::Info("AdSdk " + ToString() + " ShowVideo: " + Flag(available));
+    engine::Log::Info("AdSdk " + ToString() + " ShowVideo: " + Utils::TrueFalse(available));
     if (!available) return;
     videoFinishCallback = std::move(callback);
     Agent::ShowRewardedVideo();

@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* Flag(bool on) { return on ? "True" : "False"; }
-
 // The mediation's own draw below the total: totals that fit an int go through the toolkit, as
 // they always have; only wider ones draw 64-bit.
 long long DrawBelow(long long total) {
@@ -57,8 +55,9 @@ AdBase* AdMediation::SelectAd(AdKind kind) {
             ready.push_back(ad);
             weights.push_back(weight > 0 ? weight : 0);
         }
-        engine::Log::Info("AdSdk ad = " + ad->ToString() + readyLabel + Flag(loaded) + weightLabel +
-                          std::to_string(weight) + ", total = " + std::to_string(total));
+        engine::Log::Info("AdSdk ad = " + ad->ToString() + readyLabel + Utils::TrueFalse(loaded) +
+                          weightLabel + std::to_string(weight) +
+                          ", total = " + std::to_string(total));
     }
     const core::WeightedDrawResult drawn = core::WeightedDraw(weights, DrawBelow);
     AdBase* chosen = drawn.index ? ready[*drawn.index] : nullptr;
@@ -150,9 +149,9 @@ bool AdMediation::IsVideoReady() const {
 void AdMediation::LogProviders() const {
     for (auto& ad : providers)
         engine::Log::Info("AdSdk ad = " + ad->ToString() +
-                          ", IsInterstitalLoaded = " + Flag(ad->IsInterstitalLoaded()) +
-                          ", IsVideoLoaded = " + Flag(ad->IsVideoLoaded()) +
-                          ", IsBannerLoaded = " + Flag(ad->IsBannerLoaded()));
+                          ", IsInterstitalLoaded = " + Utils::TrueFalse(ad->IsInterstitalLoaded()) +
+                          ", IsVideoLoaded = " + Utils::TrueFalse(ad->IsVideoLoaded()) +
+                          ", IsBannerLoaded = " + Utils::TrueFalse(ad->IsBannerLoaded()));
 }
 
 void AdMediation::Fill(AdSnapshot& snapshot) const {

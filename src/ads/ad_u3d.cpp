@@ -1,14 +1,11 @@
 #include "ads/ad_u3d.h"
 
+#include "core/utils.h"
 #include "engine/bind.h"
 #include "engine/log.h"
 
 using platform::u3d::Ads;
 using platform::u3d::ShowResult;
-
-namespace {
-const char* Flag(bool on) { return on ? "True" : "False"; }
-}  // namespace
 
 void AdU3d::OnInit() {
     if (!Ads::IsSupported())
@@ -27,13 +24,13 @@ bool AdU3d::IsVideoLoaded() { return Ads::IsReady(idVideo); }
 
 void AdU3d::ShowInterstitial() {
     bool ready = IsInterstitalLoaded();
-    engine::Log::Info("AdSdk " + ToString() + " ShowInterstitial: " + Flag(ready));
+    engine::Log::Info("AdSdk " + ToString() + " ShowInterstitial: " + Utils::TrueFalse(ready));
     if (ready) Ads::Show(idInterstitail);
 }
 
 void AdU3d::ShowVideo(Callback<> callback) {
     bool ready = IsVideoLoaded();
-    engine::Log::Info("AdSdk " + ToString() + " ShowVideo: " + Flag(ready));
+    engine::Log::Info("AdSdk " + ToString() + " ShowVideo: " + Utils::TrueFalse(ready));
     if (!ready) return;
     videoFinishCallback = std::move(callback);
     Ads::Show(idVideo, {engine::Bind(this, &AdU3d::HandleShowResult)});

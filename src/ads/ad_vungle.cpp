@@ -1,13 +1,10 @@
 #include "ads/ad_vungle.h"
 
+#include "core/utils.h"
 #include "engine/bind.h"
 #include "engine/log.h"
 
 using platform::vungle::Sdk;
-
-namespace {
-const char* Flag(bool on) { return on ? "True" : "False"; }
-}  // namespace
 
 AdVungle::~AdVungle() {
     Sdk::OnAdFinished().Remove(mFinishedListener);
@@ -36,13 +33,13 @@ bool AdVungle::IsVideoLoaded() { return Sdk::IsAdvertAvailable(idVideo); }
 
 void AdVungle::ShowInterstitial() {
     bool available = IsInterstitalLoaded();
-    engine::Log::Info("AdSdk " + ToString() + " ShowInterstitial: " + Flag(available));
+    engine::Log::Info("AdSdk " + ToString() + " ShowInterstitial: " + Utils::TrueFalse(available));
     if (available) Sdk::PlayAd(idInterstitail);
 }
 
 void AdVungle::ShowVideo(Callback<> callback) {
     bool available = IsVideoLoaded();
-    engine::Log::Info("AdSdk " + ToString() + " ShowVideo: " + Flag(available));
+    engine::Log::Info("AdSdk " + ToString() + " ShowVideo: " + Utils::TrueFalse(available));
     if (!available) return;
     videoFinishCallback = std::move(callback);
     mVideoShowing = true;
@@ -58,7 +55,7 @@ void AdVungle::HandleInitialized() {
 
 void AdVungle::HandlePlayabilityChanged(const std::string& placement, bool playable) {
     engine::Log::Info("AdSdk vungle ad state changed! placementID " + placement +
-                      ". Now: " + Flag(playable));
+                      ". Now: " + Utils::TrueFalse(playable));
 }
 
 void AdVungle::HandleAdFinished(const std::string& placement,
