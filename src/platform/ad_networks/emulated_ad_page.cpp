@@ -49,7 +49,8 @@ std::string EmulatedAdPage::TestLink(const std::string& key, EmulatedAdFormat fo
     return "https://example.com/test-ad/" + key + "/" + FormatName(format);
 }
 
-EmulatedAdPage* EmulatedAdPage::Open(EmulatedAdFormat format, const std::string& key, EmulatedAdPageEvents events) {
+EmulatedAdPage* EmulatedAdPage::Open(EmulatedAdFormat format, const std::string& key,
+                                     EmulatedAdPageEvents events) {
     GameObject* root = nullptr;
     switch (format) {
         case EmulatedAdFormat::Banner:
@@ -130,7 +131,8 @@ void EmulatedAdPage::Build() {
                                                          : Color::Rgb255(46, 110, 160),
                                           .radius = 36})
             ->gameObject();
-    body->AddComponent<engine::Button>()->AddListener(engine::Bind(this, &EmulatedAdPage::OnBodyClick));
+    body->AddComponent<engine::Button>()->AddListener(
+        engine::Bind(this, &EmulatedAdPage::OnBodyClick));
     page::Create(body, page::LabelDef{.name = "AdKind",
                                       .text = video ? "Rewarded video" : "Interstitial",
                                       .position = {0, 170},
@@ -145,19 +147,19 @@ void EmulatedAdPage::Build() {
                                       .fontSize = 30,
                                       .color = kMuted});
 
-    mCloseButton =
-        AdButton(root, {.name = "BtnAdClose",
-                        .text = "Close",
-                        .anchor = {1, 1},
-                        .position = {-120, -80},
-                        .size = {180, 84},
-                        .face = Color::Rgb255(200, 70, 70),
-                        .onClick = engine::Bind(this,
-                                                [this, video] {
-                                                    Close(mWatched || !video ? EmulatedAdEnd::Completed
-                                                                             : EmulatedAdEnd::Skipped);
-                                                })})
-            ->gameObject();
+    mCloseButton = AdButton(root, {.name = "BtnAdClose",
+                                   .text = "Close",
+                                   .anchor = {1, 1},
+                                   .position = {-120, -80},
+                                   .size = {180, 84},
+                                   .face = Color::Rgb255(200, 70, 70),
+                                   .onClick = engine::Bind(this,
+                                                           [this, video] {
+                                                               Close(mWatched || !video
+                                                                         ? EmulatedAdEnd::Completed
+                                                                         : EmulatedAdEnd::Skipped);
+                                                           })})
+                       ->gameObject();
     if (!video) return;
 
     mCountdown = page::Create(body, page::LabelDef{.name = "AdCountdown",
