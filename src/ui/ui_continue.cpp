@@ -3,6 +3,7 @@
 #include "ads/ad_sdk.h"
 #include "core/data_statistics.h"
 #include "core/data_user.h"
+#include "engine/bind.h"
 #include "ui/ui_game.h"
 #include "ui/ui_home.h"
 #include "ui/ui_root.h"
@@ -14,31 +15,26 @@ void UIContinue::Continue() {
         root->ShowNoStars();
         return;
     }
-    engine::Ref<UIGame> game = root->uiGame;
-    afterCloseCallback = [game] {
-        if (game) game->GameContinue();
-    };
+    afterCloseCallback = engine::Bind(root->uiGame.Get(), &UIGame::GameContinue);
     Close(true);
 }
 
 void UIContinue::Retry() {
     UIRoot* root = UIRoot::Get();
     if (!root) return;
-    engine::Ref<UIGame> game = root->uiGame;
-    afterCloseCallback = [game] {
-        if (!game) return;
+    UIGame* game = root->uiGame.Get();
+    afterCloseCallback = engine::Bind(game, [game] {
         game->GameGiveUp();
         game->startNewGame();
-    };
+    });
     Close(true);
 }
 
 void UIContinue::BackHome() {
     UIRoot* root = UIRoot::Get();
     if (!root) return;
-    engine::Ref<UIGame> game = root->uiGame;
-    afterJumpToCallback = [game] {
-        if (game) game->GameGiveUp();
+    afterJumpToCallback = [giveUp = engine::Bind(root->uiGame.Get(), &UIGame::GameGiveUp)] {
+        giveUp();
         if (AdSdk* ads = AdSdk::Instance())
             ads->ShowSmartInterstitial(DataStatistics::Instance()->playTimes());
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/bind.h"
 #include "engine/event_bus.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -123,10 +124,7 @@ void UIDialog::DoClose() {
 }
 
 void UIDialog::DoJumpTo(UIDialog* target) {
-    Ref<UIDialog> to(target);
-    JumpToCallback = [to] {
-        if (to) to->Show(true);
-    };
+    JumpToCallback = engine::Bind(target, &UIDialog::Show, true);
     CloseToJump(true);
 }
 
@@ -209,10 +207,8 @@ void UIFloatDialog::DoJumpTo(UIDialog* target) { CloseFloatBrotherDialogToJump(t
 void UIFloatDialog::CloseFloatBrotherDialogToJump(UIDialog* target) {
     UIDialog* parent = floatParentDialog.Get();
     if (!parent) return;
-    Ref<UIDialog> p(parent), to(target);
-    JumpToCallback = [p, to] {
-        if (p) p->DoJumpTo(to.Get());
-    };
+    JumpToCallback = [jump = engine::Bind(parent, &UIDialog::DoJumpTo),
+                      to = Ref<UIDialog>(target)] { jump(to.Get()); };
     auto& brothers = parent->GetFloatSonDialog();
     for (int i = static_cast<int>(brothers.size()) - 1; i >= 0; --i) {
         if (i >= static_cast<int>(brothers.size())) continue;

@@ -56,9 +56,6 @@ void UIOption::ContinueGame() { Close(true); }
 void UIOption::BackHome() {
     UIRoot* root = UIRoot::Get();
     if (!root) return;
-    engine::Ref<UIGame> game = root->uiGame;
-    afterJumpToCallback = [game] {
-        if (game) game->GameGiveUp();
-    };
+    afterJumpToCallback = engine::Bind(root->uiGame.Get(), &UIGame::GameGiveUp);
     DoJumpTo(root->uiHome.Get());
 }
