@@ -4,16 +4,10 @@
 #include "engine/bind.h"
 #include "engine/log.h"
 #include "engine/texture.h"
-#include "platform/link_opener.h"
 
 void SelfAdInterstitial::Init() {
     appTagName = {"ad_tip_hot", "ad_tip_new", "ad_tip_free"};
     if (uiCloseBtn) uiCloseBtn->AddListener(engine::Bind(this, [this] { Close(true); }));
-}
-
-void SelfAdInterstitial::SetAd(const std::optional<SelfAdUnit>& ad) {
-    engine::Log::Info("SetAd adUnit = " + (ad ? ad->assetName : std::string()));
-    adUnit = ad;
 }
 
 void SelfAdInterstitial::ShowAdInterstitial(Callback<> cb) {
@@ -33,8 +27,7 @@ engine::Task SelfAdInterstitial::ShowSequence() {
     engine::Log::Info("SetAd ShowAdInterstitial 2");
     co_await engine::NextFrame();
     if (adUnit) {
-        // A picture that cannot be read leaves the image as it was.
-        if (uiAdImage) co_await Utils::SetTexture(uiAdImage.Get(), adUnit->texutre);
+        co_await LoadAdPicture();
         co_await engine::NextFrame();
         int index = Utils::GetRandomInt(static_cast<int>(appTagName.size()));
         engine::Log::Info("appTagName.Count = " + std::to_string(appTagName.size()) +
@@ -46,9 +39,3 @@ engine::Task SelfAdInterstitial::ShowSequence() {
     SetParts(true);
     Show(true);
 }
-
-void SelfAdInterstitial::OnAdClick() {
-    if (adUnit) platform::OpenURL(adUnit->url);
-}
-
-void SelfAdInterstitial::AfterClose() { Invoke(closeCb); }
