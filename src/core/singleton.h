@@ -20,7 +20,8 @@ template <class T>
 class Singleton : public engine::Component {
   public:
     static T* Instance() {
-        const std::string name = TypeName<T>();
+        // The name is worked out once: this runs many times a frame.
+        static const std::string name = TypeName<T>();
         if (applicationIsQuitting) {
             engine::Log::Warning("[Singleton] Instance '" + name +
                                  "' already destroyed on application quit. Won't create again - "

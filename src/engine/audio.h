@@ -108,8 +108,9 @@ std::shared_ptr<AudioClipRequest> LoadClipFromUrl(std::string_view url);
 /// sound pool); recorded under sourceName.
 void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume, std::string_view sourceName);
 
-/// Every play since the last ClearPlays, in order; only the silent backend records. The list
-/// lives until the next Init or Shutdown.
+/// The plays since the last ClearPlays, in order, the most recent 4096 at least (older ones are
+/// dropped, so a long run stays flat); only the silent backend records. The list lives until
+/// the next Init or Shutdown.
 const std::vector<AudioPlay>& Plays();
 void ClearPlays();
 }  // namespace Audio

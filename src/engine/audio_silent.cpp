@@ -10,6 +10,8 @@
 namespace engine {
 namespace {
 
+constexpr size_t kRecordedPlays = 4096;
+
 uint64_t Key(Handle h) { return (static_cast<uint64_t>(h.index) << 32) | h.generation; }
 
 // Plays nothing; records each play and keeps each source busy for its clips' lengths of game
@@ -20,6 +22,10 @@ class SilentBackend final : public AudioBackend {
 
     void Start(Handle owner, std::string_view ownerName, const AudioClip& clip, float,
                PlayMode mode) override {
+        // A bounded record: a long run (or a window with no sound device) must not grow
+        // without end; the oldest half goes once the list reaches twice the bound.
+        if (mPlays.size() >= 2 * kRecordedPlays)
+            mPlays.erase(mPlays.begin(), mPlays.begin() + static_cast<long>(kRecordedPlays));
         mPlays.push_back({std::string(ownerName), clip.Name(), mode});
         if (owner == Handle{}) return;
         SourceState& s = mSources[Key(owner)];

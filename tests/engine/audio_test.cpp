@@ -53,6 +53,16 @@ TEST_F(AudioTest, SilentBackendRecordsEveryPlayInOrder) {
     EXPECT_TRUE(Audio::Plays().empty());
 }
 
+// A long run keeps a bounded record: the newest plays, never every play ever made.
+TEST_F(AudioTest, TheRecordOfPlaysStaysBoundedAndKeepsTheNewest) {
+    auto shoot = Clip("shoot.ogg"), click = Clip("btn_click.mp3");
+    for (int i = 0; i < 20000; ++i) Audio::PlayOneShot(shoot, 1.f, "Pool");
+    Audio::PlayOneShot(click, 1.f, "Pool");
+    EXPECT_GE(Audio::Plays().size(), 4096u);
+    EXPECT_LE(Audio::Plays().size(), 8192u);
+    EXPECT_EQ(Audio::Plays().back(), (AudioPlay{"Pool", "btn_click", PlayMode::OneShot}));
+}
+
 // A source is busy for its clips' lengths of game time; a loop until stopped.
 TEST_F(AudioTest, SourceIsPlayingForItsClipsLength) {
     struct Case {
