@@ -42,6 +42,20 @@ base=http://127.0.0.1:$port
 # The board opens once the icon has had time to arrive.
 printf '1.0 wait GiftIcon/Icon 20\n8.0 tap GiftIcon/Icon\n' >"$work/board.txt"
 
+# The figure is the fault's only if the game asked for it (and, for an icon, opened the board
+# that shows it): otherwise say so and fail rather than print a number of the wrong scene.
+expect() {
+  local what=$1 path=$2 scene=${3:-}
+  if ! tail -n +"$((mark + 1))" "$work/server.log" | grep -qE "\"GET $path[ ?]"; then
+    echo "fault_memory: the game never asked for $path ($what): not measured" >&2
+    exit 1
+  fi
+  if [ -n "$scene" ] && ! grep -q '"UIMore' "$scene"; then
+    echo "fault_memory: the more-games board was not open at the end ($what): not measured" >&2
+    exit 1
+  fi
+}
+
 # launch BINARY DATA CHECK CATALOGUE FRAMES [SCRIPT]: prints max RSS (kB), volley.log bytes
 # (with its rotated files) and --log bytes.
 launch() {
@@ -54,7 +68,7 @@ launch() {
     "$repo/assets/demo/online_params.json" >"$data.params.json"
   local args=(--headless --frames "$frames" --seed 1 --data-dir "$data" --online-params
     "$data.params.json" --log "$data.log")
-  [ -n "$script" ] && args+=(--script "$script")
+  [ -n "$script" ] && args+=(--script "$script" --dump-scene "$data.scene.json")
   rm -f "$data.log"
   /usr/bin/time -v "$bin" "${args[@]}" >/dev/null 2>"$data.time" || true
   local rss logs
@@ -69,9 +83,16 @@ for bin in "$@"; do
   n=$((n + 1))
   for c in check200 catalogue bomb huge; do
     data=$work/run$n-$c
+    mark=$(wc -l <"$work/server.log")
     case $c in
-      check200) r=$(launch "$bin" "$data" check200 good.json 100000) ;;
-      catalogue) r=$(launch "$bin" "$data" check0 catalogue.json 100000) ;;
+      check200)
+        r=$(launch "$bin" "$data" check200 good.json 100000)
+        expect "$c" /check200
+        ;;
+      catalogue)
+        r=$(launch "$bin" "$data" check0 catalogue.json 100000)
+        expect "$c" /conf/catalogue.json
+        ;;
       bomb | huge)
         # Earlier launches cache what they take (headless frames race ahead of the network, so
         # a launch may end before the icon has arrived); the last opens the board with it.
@@ -80,6 +101,7 @@ for bin in "$@"; do
           [ "$(ls "$data" | grep -cE '^[0-9a-f]{32}$')" -ge 2 ] && break
         done
         r=$(launch "$bin" "$data" check0 $c.json 3000 "$work/board.txt")
+        expect "$c" /icon/$c.png "$data.scene.json"
         ;;
     esac
     read -r rss logs extra <<<"$r"
