@@ -63,20 +63,7 @@ BrowserPage* BrowserPage::Open(const std::string& url) {
 
 void BrowserPage::Build() {
     GameObject* root = gameObject();
-    GameObject* bar = page::Create(root, page::PanelDef{.name = "TopBar",
-                                                        .anchor = {0.5f, 1},
-                                                        .position = {0, -70},
-                                                        .size = {720, 140},
-                                                        .color = kBar})
-                          ->gameObject();
-    page::Create(bar, page::ButtonDef{.name = "BtnBrowserBack",
-                                      .text = "< Back",
-                                      .anchor = {0, 0.5f},
-                                      .position = {110, 0},
-                                      .size = {180, 76},
-                                      .face = kField,
-                                      .ink = kInk,
-                                      .onClick = engine::Bind(this, &BrowserPage::Back)});
+    GameObject* bar = CreateTopBar(kBar, "BtnBrowserBack", kField, kInk);
     GameObject* field = page::Create(bar, page::PanelDef{.name = "AddressField",
                                                          .anchor = {1, 0.5f},
                                                          .position = {-255, 0},

@@ -3,7 +3,10 @@
 // game is in the background, as on a phone. The pause notice goes out from the frame after the
 // page opens and the resume from the frame it closes, as a phone delivers them after the other
 // app has come or gone.
+#include <string>
+
 #include "engine/component.h"
+#include "engine/math.h"
 
 namespace platform {
 
@@ -23,6 +26,10 @@ class OtherAppPage : public engine::Component {
     void TakeOver(OtherAppPage* old);
     /// Said once, when Back is first asked for.
     virtual void OnBack() {}
+    /// The app's bar along the top, with its "< Back" button (named backName) that calls Back;
+    /// returns the bar for the page to fill.
+    engine::GameObject* CreateTopBar(engine::Color bar, const std::string& backName,
+                                     engine::Color backFace, engine::Color ink);
 
   private:
     bool mPaused = false;  // this page sent the pause notice

@@ -114,20 +114,7 @@ StorePage* StorePage::Open(const std::string& packageId, const std::string& refe
 
 void StorePage::Build(const StoreListing& listing, const std::string& referrer) {
     GameObject* root = gameObject();
-    GameObject* bar = page::Create(root, page::PanelDef{.name = "TopBar",
-                                                        .anchor = {0.5f, 1},
-                                                        .position = {0, -70},
-                                                        .size = {720, 140},
-                                                        .color = kBar})
-                          ->gameObject();
-    page::Create(bar, page::ButtonDef{.name = "BtnStoreBack",
-                                      .text = "< Back",
-                                      .anchor = {0, 0.5f},
-                                      .position = {110, 0},
-                                      .size = {180, 76},
-                                      .face = Color::Rgb255(232, 234, 240),
-                                      .ink = kInk,
-                                      .onClick = engine::Bind(this, &StorePage::Back)});
+    GameObject* bar = CreateTopBar(kBar, "BtnStoreBack", Color::Rgb255(232, 234, 240), kInk);
     page::Create(bar, page::LabelDef{.name = "Title",
                                      .text = "Store",
                                      .size = {300, 80},
