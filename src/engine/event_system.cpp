@@ -17,13 +17,7 @@ Ref<EventSystem> gCurrent;
 bool gHostOnly = false;
 
 // Marked objects are no longer drawn, so they take no more events either.
-bool Doomed(const GameObject* o) {
-    for (; o; o = o->Parent())
-        if (o->IsDestroyed()) return true;
-    return false;
-}
-
-bool Receives(const Component& c) { return c.IsActiveAndEnabled() && !Doomed(c.gameObject()); }
+bool Receives(const Component& c) { return c.IsActiveAndEnabled() && !c.gameObject()->IsDoomed(); }
 
 template <class... H>
 bool Handles(const Component& c) {
@@ -198,7 +192,7 @@ void EventSystem::Release(Vec2 screen, Vec2 canvas) {
         return;
     }
     Send<IPointerUpHandler>(press.pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-    if (press.pressed && !Doomed(press.pressed.Get()) && Over(canvas, press.pressed.Get()))
+    if (press.pressed && !press.pressed->IsDoomed() && Over(canvas, press.pressed.Get()))
         Send<IPointerClickHandler>(press.pressed,
                                    [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
 }

@@ -50,6 +50,12 @@ class GameObject final : public Object {
     void SetActive(bool active);
     /// Marked by Destroy; the object still exists until the end of the frame.
     bool IsDestroyed() const { return mDestroyed; }
+    /// Marked itself, or under a marked object: gone from the screen already.
+    bool IsDoomed() const {
+        for (const GameObject* o = this; o; o = o->mParent)
+            if (o->mDestroyed) return true;
+        return false;
+    }
 
     Transform& GetTransform() { return mTransform; }
     const Transform& GetTransform() const { return mTransform; }

@@ -45,16 +45,10 @@ bool Under(const GameObject* o, const GameObject* root) {
     return false;
 }
 
-bool Doomed(const GameObject* o) {
-    for (; o; o = o->Parent())
-        if (o->IsDestroyed()) return true;
-    return false;
-}
-
 // Outside the top modal object, or marked for removal (gone from the screen already).
 bool ReaderOutsideModal() {
     const Component* r = S().reader;
-    return r && (!Modal::Reaches(r->gameObject()) || Doomed(r->gameObject()));
+    return r && (!Modal::Reaches(r->gameObject()) || r->gameObject()->IsDoomed());
 }
 
 // Whether the current reader is kept from the pointer.
@@ -62,7 +56,7 @@ bool PointerWithheld() {
     const InputState& s = S();
     if (!s.reader) return false;
     if (s.captured)
-        return !Under(s.reader->gameObject(), s.captor.Get()) || Doomed(s.reader->gameObject());
+        return !Under(s.reader->gameObject(), s.captor.Get()) || s.reader->gameObject()->IsDoomed();
     return ReaderOutsideModal();
 }
 

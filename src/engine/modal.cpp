@@ -14,12 +14,6 @@ std::vector<Ref<Modal>>& Open() {
     return open;
 }
 
-bool Doomed(const GameObject* o) {
-    for (; o; o = o->Parent())
-        if (o->IsDestroyed()) return true;
-    return false;
-}
-
 }  // namespace
 
 GameObject* Modal::Top() {
@@ -28,7 +22,7 @@ GameObject* Modal::Top() {
     GameObject* top = nullptr;
     for (auto& ref : open) {
         GameObject* o = ref->gameObject();
-        if (!ref->IsActiveAndEnabled() || Doomed(o)) continue;
+        if (!ref->IsActiveAndEnabled() || o->IsDoomed()) continue;
         if (!top || DrawnBefore(*top, *o)) top = o;
     }
     return top;

@@ -27,11 +27,7 @@ inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 /// The object or one of its ancestors is marked for removal.
-inline bool Doomed(const GameObject* o) {
-    for (; o; o = o->Parent())
-        if (o->IsDestroyed()) return true;
-    return false;
-}
+inline bool Doomed(const GameObject* o) { return o && o->IsDoomed(); }
 
 // The map from an object's local space to the canvas, composed the way Transform::LocalToWorld
 // does it, so a parent shared by many bodies is walked once per step.

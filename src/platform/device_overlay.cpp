@@ -45,12 +45,7 @@ OverlayState& S() {
     return s;
 }
 
-bool Open(const DevicePage* p) {
-    if (!p) return false;
-    for (const GameObject* o = p->gameObject(); o; o = o->Parent())
-        if (o->IsDestroyed()) return false;
-    return true;
-}
+bool Open(const DevicePage* p) { return p && !p->gameObject()->IsDoomed(); }
 
 DevicePage* TopFullScreen() {
     auto& pages = S().pages;
