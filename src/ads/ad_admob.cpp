@@ -18,6 +18,7 @@ AdRequest AdAdmob::CreateAdRequest() {
 }
 
 void AdAdmob::RequestBanner() {
+    Note(AdFormat::Banner, AdLogEvent::What::Request);
     // A retry replaces the old view, which takes itself off the screen.
     bannerView = std::make_unique<platform::admob::BannerView>(
         idBanner, platform::admob::AdSize::Banner, platform::admob::AdPosition::Bottom);
@@ -27,6 +28,7 @@ void AdAdmob::RequestBanner() {
 }
 
 void AdAdmob::RequestInterstitial() {
+    Note(AdFormat::Interstitial, AdLogEvent::What::Request);
     interstitial = std::make_unique<platform::admob::InterstitialAd>(idInterstitail);
     interstitial->onAdLoaded = engine::Bind(this, &AdAdmob::HandleInterstitialLoaded);
     interstitial->onAdFailedToLoad = engine::Bind(this, &AdAdmob::HandleInterstitialFailed);
@@ -54,7 +56,7 @@ void AdAdmob::HandleBannerLoaded() { BannerLoadSucceeded(); }
 
 void AdAdmob::HandleBannerFailed(const std::string& message) {
     engine::Log::Info("RequestBanner OnAdFailedToLoad error: " + message);
-    BannerLoadFailed();
+    BannerLoadFailed(message);
 }
 
 void AdAdmob::HandleInterstitialLoaded() {
@@ -64,7 +66,7 @@ void AdAdmob::HandleInterstitialLoaded() {
 
 void AdAdmob::HandleInterstitialFailed(const std::string& message) {
     engine::Log::Info("Admob interstitial OnAdFailedToLoad error: " + message);
-    InterstitialLoadFailed();
+    InterstitialLoadFailed(message);
 }
 
 void AdAdmob::HandleInterstitialOpening() { SafeCallback(AdEvent::interstitial_opened); }
@@ -72,6 +74,7 @@ void AdAdmob::HandleInterstitialOpening() { SafeCallback(AdEvent::interstitial_o
 void AdAdmob::HandleInterstitialClosed() {
     engine::Log::Info("Admob interstitial OnAdClosed");
     interstitialLoaded = false;
+    Note(AdFormat::Interstitial, AdLogEvent::What::Request);
     interstitial->LoadAd(CreateAdRequest());
     SafeCallback(AdEvent::interstitial_closed);
 }

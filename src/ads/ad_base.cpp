@@ -63,13 +63,19 @@ void AdBase::SafeCallback(AdEvent adEvent) {
     if (eventCallback) eventCallback(this, adEvent);
 }
 
+void AdBase::Note(AdFormat format, AdLogEvent::What what, std::string detail) {
+    if (eventLog) eventLog->Add(ToString(), format, what, std::move(detail));
+}
+
 void AdBase::BannerLoadSucceeded() {
+    Note(AdFormat::Banner, AdLogEvent::What::Fill);
     bannerFailedTimes = 0;
     bannerLoaded = true;
     SafeCallback(AdEvent::banner_loaded);
 }
 
-void AdBase::BannerLoadFailed() {
+void AdBase::BannerLoadFailed(const std::string& reason) {
+    Note(AdFormat::Banner, AdLogEvent::What::Fail, reason);
     bannerLoaded = false;
     if (bannerFailedTimes < maxRetryTimes) RequestBanner();
     ++bannerFailedTimes;
@@ -77,12 +83,14 @@ void AdBase::BannerLoadFailed() {
 }
 
 void AdBase::InterstitialLoadSucceeded() {
+    Note(AdFormat::Interstitial, AdLogEvent::What::Fill);
     interstitialFailedTimes = 0;
     interstitialLoaded = true;
     SafeCallback(AdEvent::interstitial_loaded);
 }
 
-void AdBase::InterstitialLoadFailed() {
+void AdBase::InterstitialLoadFailed(const std::string& reason) {
+    Note(AdFormat::Interstitial, AdLogEvent::What::Fail, reason);
     interstitialLoaded = false;
     if (interstitialFailedTimes < maxRetryTimes) RequestInterstitial();
     ++interstitialFailedTimes;

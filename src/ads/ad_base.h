@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/ad_config.h"
+#include "ads/ad_event_log.h"
 #include "core/callback.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -29,6 +30,9 @@ class AdBase : public engine::Object {
     static constexpr int maxRetryTimes = 3;
 
     EventCallback eventCallback;
+    /// Where requests, fills and failures are noted; the mediation's, which outlives every
+    /// provider. None: nothing is noted.
+    AdEventLog* eventLog = nullptr;
     int priorityBanner = 0;
     int priorityInterstitial = 0;
     int priorityVideo = 0;
@@ -75,9 +79,11 @@ class AdBase : public engine::Object {
     // kind's failure count; a failure reloads at once while fewer than maxRetryTimes failures
     // came before it, then counts and raises. The reload goes out before the event.
     void BannerLoadSucceeded();
-    void BannerLoadFailed();
+    void BannerLoadFailed(const std::string& reason = {});
     void InterstitialLoadSucceeded();
-    void InterstitialLoadFailed();
+    void InterstitialLoadFailed(const std::string& reason = {});
+    /// Notes an event of this provider in the mediation's log.
+    void Note(AdFormat format, AdLogEvent::What what, std::string detail = {});
 
     engine::Ref<engine::GameObject> goParent;
     std::string appKey;

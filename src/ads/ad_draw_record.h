@@ -6,5 +6,6 @@ struct AdDrawRecord {
     bool made = false;
     long long total = 0;
     long long r = 0;
-    std::string chosen;  // empty: nothing chosen
+    std::string chosen;   // empty: nothing chosen
+    bool forced = false;  // picked by the debugger's force, with no random draw
 };

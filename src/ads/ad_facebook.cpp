@@ -8,6 +8,7 @@ void AdFacebook::RequestInterstitial() {
         engine::Log::Info("AdSdk Facebook RequestBanner interstitail id = null");
         return;
     }
+    Note(AdFormat::Interstitial, AdLogEvent::What::Request);
     interstitialAd = std::make_unique<platform::fban::InterstitialAd>(idInterstitail);
     interstitialAd->Register(goParent.Get());
     interstitialAd->SetDelegate({engine::Bind(this, &AdFacebook::HandleLoaded),
@@ -33,7 +34,7 @@ void AdFacebook::HandleLoaded() {
 
 void AdFacebook::HandleFailed(const std::string& error) {
     engine::Log::Info("AdSdk Facebook Interstitial ad failed to load with error: " + error);
-    InterstitialLoadFailed();
+    InterstitialLoadFailed(error);
 }
 
 void AdFacebook::HandleClicked() {

@@ -9,9 +9,13 @@ class AdFilterCheck {
 
     State state = State::NotAsked;
     std::string answer;
+    std::string url;  // the URL asked; empty until asked
 
     static std::string RequestUrl(const std::string& checkUrl, const std::string& packageName);
-    void Ask() { state = State::Waiting; }
+    void Ask(std::string asked = {}) {
+        state = State::Waiting;
+        url = std::move(asked);
+    }
     /// Records the answer; true when it lets ads start.
     bool OnAnswer(const std::string& text);
     /// Whether an answer lets ads start.

@@ -19,7 +19,10 @@ void AdIronSrc::OnInit() {
     AdBase::OnInit();
 }
 
-void AdIronSrc::RequestInterstitial() { Agent::LoadInterstitial(); }
+void AdIronSrc::RequestInterstitial() {
+    Note(AdFormat::Interstitial, AdLogEvent::What::Request);
+    Agent::LoadInterstitial();
+}
 
 bool AdIronSrc::IsInterstitalLoaded() { return Agent::IsInterstitialReady(); }
 

@@ -19,12 +19,44 @@ long long DrawBelow(long long total) {
     return std::uniform_int_distribution<long long>(0, total - 1)(engine::Random::Generator());
 }
 
+bool IsLoaded(AdBase& ad, AdMediation::AdKind kind) {
+    switch (kind) {
+        case AdMediation::AdKind::Banner:
+            return ad.IsBannerLoaded();
+        case AdMediation::AdKind::Interstitial:
+            return ad.IsInterstitalLoaded();
+        case AdMediation::AdKind::Video:
+            return ad.IsVideoLoaded();
+    }
+    return false;
+}
+
 }  // namespace
 
 AdMediation::AdMediation(const std::shared_ptr<AdConfig>& conf, std::function<bool()> bannerBlocked)
     : mConf(conf), mBannerBlocked(std::move(bannerBlocked)) {}
 
+std::optional<AdBase*> AdMediation::TakeForced(AdKind kind) {
+    if (!force || force->kind != kind) return std::nullopt;
+    const std::string name = force->provider;
+    force.reset();
+    AdBase* chosen = nullptr;
+    for (auto& ad : providers)
+        if (ad->ToString() == name) {
+            if (IsLoaded(*ad, kind)) chosen = ad.get();
+            break;
+        }
+    engine::Log::Info(std::string("AdSdk forced ") + AdFormatName(kind) + " draw: " + name +
+                      (chosen ? "" : " has none ready"));
+    if (!chosen) events.Add(name, kind, AdLogEvent::What::Fail, "forced, none ready");
+    lastDraw[static_cast<int>(kind)] = {true, 0, 0, chosen ? name : std::string(), true};
+    return chosen;
+}
+
 AdBase* AdMediation::SelectAd(AdKind kind) {
+    // A forced draw stands in for the weighted one and draws no random number, so a run that
+    // never forces replays its seed exactly.
+    if (std::optional<AdBase*> forced = TakeForced(kind)) return *forced;
     std::vector<AdBase*> ready;
     std::vector<int64_t> weights;
     long long total = 0;
@@ -67,9 +99,9 @@ AdBase* AdMediation::SelectAd(AdKind kind) {
 }
 
 void AdMediation::OnAdEvent(AdBase* ad, AdBase::AdEvent adEvent) {
-    (void)ad;
     switch (adEvent) {
         case AdBase::AdEvent::interstitial_closed:
+            if (ad) events.Add(ad->ToString(), AdKind::Interstitial, AdLogEvent::What::Close);
             ShowBanner();
             break;
         case AdBase::AdEvent::interstitial_opened:
@@ -92,6 +124,7 @@ void AdMediation::ShowBanner() {
     engine::Log::Info("AdSdk Refresh banner hide current banner");
     if (current) current->HideBanner();
     currentBanner = drawn;
+    events.Add(drawn->ToString(), AdKind::Banner, AdLogEvent::What::Show);
     drawn->ShowBanner();
 }
 
@@ -105,7 +138,7 @@ void AdMediation::HideBanner() {
 bool AdMediation::IsInterstitialDue(int times) const {
     if (!mConf) return false;
     int interval = mConf->showInterval;
-    return interval >= 1 && times % interval == 0;
+    return interval >= 1 && (times - interstitialCountFrom) % interval == 0;
 }
 
 AdBase* AdMediation::DrawInterstitial() {
@@ -120,7 +153,57 @@ engine::Task AdMediation::ShowAfterDelay(engine::Ref<AdBase> ad, int delay) {
         co_await engine::NextFrame();
     else
         co_await engine::WaitForSeconds(static_cast<float>(Utils::GetRandomInt(delay)));
-    if (AdBase* shown = ad.Get()) shown->ShowInterstitial();
+    if (AdBase* shown = ad.Get())
+        if (NoteShow(*shown, AdKind::Interstitial)) shown->ShowInterstitial();
+}
+
+bool AdMediation::NoteShow(AdBase& ad, AdKind kind) {
+    // The adapters test readiness again themselves; asking first only names the outcome.
+    bool ready = IsLoaded(ad, kind);
+    events.Add(ad.ToString(), kind, ready ? AdLogEvent::What::Show : AdLogEvent::What::Fail,
+               ready ? std::string() : "nothing loaded to show");
+    return ready;
+}
+
+void AdMediation::ShowNow(AdBase& ad, AdKind kind, Callback<> finished) {
+    if (!NoteShow(ad, kind)) return;
+    switch (kind) {
+        case AdKind::Banner:
+            if (AdBase* current = currentBanner.Get(); current && current != &ad)
+                current->HideBanner();
+            currentBanner = &ad;
+            ad.ShowBanner();
+            break;
+        case AdKind::Interstitial:
+            ad.ShowInterstitial();
+            break;
+        case AdKind::Video:
+            currentVideo = &ad;
+            ad.ShowVideo(RewardNoted(ad.ToString(), std::move(finished)));
+            break;
+    }
+}
+
+void AdMediation::LoadNow(AdBase& ad, AdKind kind) {
+    switch (kind) {
+        case AdKind::Banner:
+            ad.RequestBanner();
+            break;
+        case AdKind::Interstitial:
+            ad.RequestInterstitial();
+            break;
+        case AdKind::Video:
+            ad.RequestVideo();
+            break;
+    }
+}
+
+Callback<> AdMediation::RewardNoted(std::string provider, Callback<> finished) {
+    // The mediation owns every provider, so it outlives the callback a provider keeps.
+    return [this, provider = std::move(provider), finished = std::move(finished)] {
+        events.Add(provider, AdKind::Video, AdLogEvent::What::Reward);
+        Invoke(finished);
+    };
 }
 
 void AdMediation::ShowRewardedVideo(Callback<> finished) {
@@ -128,7 +211,8 @@ void AdMediation::ShowRewardedVideo(Callback<> finished) {
     AdBase* drawn = SelectAd(AdKind::Video);
     if (!drawn) return;
     currentVideo = drawn;
-    drawn->ShowVideo(std::move(finished));
+    events.Add(drawn->ToString(), AdKind::Video, AdLogEvent::What::Show);
+    drawn->ShowVideo(RewardNoted(drawn->ToString(), std::move(finished)));
     ++videosShown;
 }
 
@@ -163,6 +247,9 @@ void AdMediation::Fill(AdSnapshot& snapshot) const {
     AdBase* banner = currentBanner.Get();
     snapshot.currentBanner = banner ? banner->ToString() : std::string();
     for (int kind = 0; kind < 3; ++kind) snapshot.draws[kind] = lastDraw[kind];
+    snapshot.events = events.NewestFirst();
+    if (force) snapshot.forcedKind = force->kind, snapshot.forcedProvider = force->provider;
+    snapshot.interstitialCountFrom = interstitialCountFrom;
     snapshot.videosShown = videosShown;
     snapshot.mayWatchVideo = canWatchVideo();
 }

@@ -3,12 +3,14 @@
 // place, the interstitial pacing and delay, the video cap and the video reward.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/ad_base.h"
 #include "ads/ad_config.h"
 #include "ads/ad_draw_record.h"
+#include "ads/ad_event_log.h"
 #include "core/callback.h"
 #include "engine/coroutine.h"
 #include "engine/object.h"
@@ -18,7 +20,12 @@ struct AdSnapshot;
 class AdMediation {
   public:
     /// The three kinds a draw is made for.
-    enum class AdKind { Banner, Interstitial, Video };
+    using AdKind = AdFormat;
+    /// A draw that is to pick one provider, by its name, instead of drawing.
+    struct Force {
+        AdKind kind;
+        std::string provider;
+    };
     using DrawRecord = AdDrawRecord;
     /// The coins a completed rewarded video is worth, published on "GET_GIFTS".
     static constexpr int kVideoRewardCoins = 5;
@@ -32,6 +39,12 @@ class AdMediation {
     engine::Ref<AdBase> currentVideo;
     int videosShown = 0;
     DrawRecord lastDraw[3];
+    AdEventLog events;
+    /// The next draw of its kind picks this provider (or nothing when it has no ad ready),
+    /// draws no random number, and clears the force.
+    std::optional<Force> force;
+    /// The number of games from which the interstitial interval counts; 0 until a reset.
+    int interstitialCountFrom = 0;
 
     /// The weighted draw among the providers that have this kind ready; null when none wins.
     AdBase* SelectAd(AdKind kind);
@@ -39,12 +52,16 @@ class AdMediation {
 
     void ShowBanner();
     void HideBanner();
-    /// True when the number of games played is a multiple of the configured interval.
+    /// True when the games played since interstitialCountFrom are a multiple of the interval.
     bool IsInterstitialDue(int times) const;
     /// The drawn interstitial, to be shown after ShowAfterDelay; null when none is ready.
     AdBase* DrawInterstitial();
     /// Waits a random whole number of seconds below delay (or one frame), then shows ad.
-    static engine::Task ShowAfterDelay(engine::Ref<AdBase> ad, int delay);
+    engine::Task ShowAfterDelay(engine::Ref<AdBase> ad, int delay);
+    /// Shows one provider's ad of a kind at once, outside pacing and the cap (the debugger).
+    void ShowNow(AdBase& ad, AdKind kind, Callback<> finished);
+    /// Asks one provider to load an ad of a kind (the debugger).
+    static void LoadNow(AdBase& ad, AdKind kind);
     /// Shows a drawn video while under the cap; finished runs when it has been watched.
     void ShowRewardedVideo(Callback<> finished);
     static void GrantVideoReward();
@@ -55,6 +72,13 @@ class AdMediation {
     void Fill(AdSnapshot& snapshot) const;
 
   private:
+    /// The forced draw of kind, when one is pending: the force is used up either way.
+    std::optional<AdBase*> TakeForced(AdKind kind);
+    /// Notes a show, or a failure when the provider has nothing of the kind ready.
+    bool NoteShow(AdBase& ad, AdKind kind);
+    /// finished, noting the reward first.
+    Callback<> RewardNoted(std::string provider, Callback<> finished);
+
     const std::shared_ptr<AdConfig>& mConf;
     std::function<bool()> mBannerBlocked;
 };

@@ -68,12 +68,11 @@ engine::Task AdSdk::WaitForConfiguration() {
     }
     remindersSet = true;
     if (!IsFilterIp() || GetCheckUrl().empty()) co_return;  // ads stay off for this run
-    mFilter.Ask();
+    mFilter.Ask(AdFilterCheck::RequestUrl(GetCheckUrl(), platform::GetAppInfo().packageName));
     // The downloader calls back only on success: no answer leaves the ads off.
     if (AssetDownloader* downloader = AssetDownloader::Instance())
-        downloader->DownloadContent(
-            AdFilterCheck::RequestUrl(GetCheckUrl(), platform::GetAppInfo().packageName), 0, 3,
-            engine::Bind(this, &AdSdk::OnCheckAnswer), download_limits::kCheckAnswerBytes);
+        downloader->DownloadContent(mFilter.url, 0, 3, engine::Bind(this, &AdSdk::OnCheckAnswer),
+                                    download_limits::kCheckAnswerBytes);
 }
 
 void AdSdk::OnCheckAnswer(std::string text) {
@@ -86,6 +85,7 @@ engine::Task AdSdk::InitAds() {
     for (const std::string& key : keys) {
         engine::Log::Info("AdSdk InitAds ad = " + key);
         if (std::unique_ptr<AdBase> ad = CreateProvider(key)) {
+            ad->eventLog = &mMediation.events;
             ad->Init(canvasGo.Get(), adConfg.get(), engine::Bind(this, &AdSdk::OnAdEvent));
             adList.push_back(std::move(ad));
         }
@@ -116,7 +116,7 @@ void AdSdk::ShowSmartInterstitial(int times) {
 
 void AdSdk::ShowInterstitial() {
     if (AdBase* drawn = mMediation.DrawInterstitial())
-        StartCoroutine(AdMediation::ShowAfterDelay(drawn, adConfg->delay));
+        StartCoroutine(mMediation.ShowAfterDelay(drawn, adConfg->delay));
 }
 
 void AdSdk::ShowRewardedVideo() {
@@ -187,6 +187,10 @@ AdSnapshot AdSdk::Snapshot() {
 std::string AdSdk::ReadParam(const std::string& key) {
     if (onlineConf.IsNull()) return {};
     return onlineConf.Call<std::string>("getConfigParams", activity, key);
+}
+
+std::vector<AdSwitches::Parsed> AdSdk::ParsedSwitches() {
+    return mSwitches.ParsedSwitches(platform::GetAppInfo().defaultShareUrl);
 }
 
 std::string AdSdk::GetFbShareUrl() {

@@ -102,6 +102,10 @@ class AdSdk : public Singleton<AdSdk> {
     void DebugFunction() { mMediation.LogProviders(); }
     /// What the parts are doing now, for the mediation debugger.
     AdSnapshot Snapshot();
+    /// The parts the mediation debugger acts on.
+    AdMediation& Mediation() { return mMediation; }
+    MenuVideo& MenuVideoClock() { return mMenuVideo; }
+    std::vector<AdSwitches::Parsed> ParsedSwitches();
 
     /// The weighted draw among the providers that have this kind ready; null when none wins.
     AdBase* SelectAd(AdKind kind) { return mMediation.SelectAd(kind); }

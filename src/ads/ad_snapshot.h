@@ -6,6 +6,7 @@
 
 #include "ads/ad_config.h"
 #include "ads/ad_draw_record.h"
+#include "ads/ad_event_log.h"
 #include "ads/ad_filter_check.h"
 #include "ads/menu_video.h"
 
@@ -20,8 +21,12 @@ struct AdSnapshot {
     std::optional<AdConfig> conf;  // empty: no configuration
     AdFilterCheck filter;
     std::vector<Provider> providers;
-    std::string currentBanner;  // empty: none
-    AdDrawRecord draws[3];      // banner, interstitial, video
+    std::string currentBanner;       // empty: none
+    AdDrawRecord draws[3];           // banner, interstitial, video
+    std::vector<AdLogEvent> events;  // the newest first
+    std::optional<AdFormat> forcedKind;
+    std::string forcedProvider;
+    int interstitialCountFrom = 0;
     int videosShown = 0;
     bool mayWatchVideo = false;
     MenuVideo::LocalTime lastMenuVideo = MenuVideo::LocalTime::min();  // min: never

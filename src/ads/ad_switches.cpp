@@ -84,3 +84,41 @@ std::string AdSwitches::GetCheckUrl() const {
     if (!mConf) return {};
     return FirstValue(mConf->GetIpFilterOpts(), "check");
 }
+
+std::vector<AdSwitches::Parsed> AdSwitches::ParsedSwitches(const std::string& fallback) const {
+    std::vector<Parsed> out;
+    if (!mConf) return out;
+    // Whether a parameter's text sets a key is read off the same option list the game parses.
+    auto set = [this](const std::string& param, const std::string& key) {
+        bool found = false;
+        FirstValue(AdConfig::ParserParams(GetOnlineParam(param)), key, &found);
+        return found;
+    };
+    auto add = [&](const char* param, const char* key, std::string value) {
+        out.push_back({param, key, std::move(value), set(param, key)});
+    };
+    auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    const AdConfig& conf = *mConf;
+    add("ad_opts", "banner_on", flag(conf.showBanner));
+    add("ad_opts", "full_on", flag(conf.showInterstitial));
+    add("ad_opts", "video_on", flag(conf.showVideo));
+    add("ad_opts", "rewardedvideo_on", flag(conf.showRewardedVideo));
+    add("full_opts_extra", "times", std::to_string(conf.showInterval));
+    add("full_opts_extra", "video_cap", std::to_string(conf.showVideoTimes));
+    add("full_opts_extra", "video_menu", std::to_string(conf.menuVideoInterval));
+    add("full_opts_extra", "delay", std::to_string(conf.delay));
+    std::string hours;
+    for (int h : GetNotificationContent()) hours += (hours.empty() ? "" : ",") + std::to_string(h);
+    bool notify = false;
+    for (auto& [k, v] : AdConfig::ParserParams(GetOnlineParam("notification")))
+        if (k == "exe") notify = v == "1";
+    add("notification", "exe", flag(notify));
+    add("notification", "timespan", hours);
+    add("app_opts", "rate_pop", std::to_string(GetRatePopTimes()));
+    add("app_opts", "force_redirect", flag(IsForceRedirect()));
+    add("app_opts", "redirect_url", GetRedirectUrl());
+    add("ip_filter", "exe", flag(IsFilterIp()));
+    add("ip_filter", "check", GetCheckUrl());
+    add("fb_share", "url", GetFbShareUrl(fallback));
+    return out;
+}

@@ -10,6 +10,15 @@
 
 class AdSwitches {
   public:
+    /// One switch as the game takes it: the value it uses, and whether the parameter text set it
+    /// or the value is the default.
+    struct Parsed {
+        std::string param;  // "ad_opts", ...
+        std::string key;    // "banner_on", ...
+        std::string value;
+        bool fromText = false;
+    };
+
     /// The raw text of one online parameter; empty when the service is not there.
     using ParamSource = std::function<std::string(const std::string&)>;
 
@@ -25,6 +34,9 @@ class AdSwitches {
     std::string GetRedirectUrl() const;
     bool IsFilterIp() const;
     std::string GetCheckUrl() const;
+    /// Every switch the game reads, with the values the configuration and the getters above
+    /// take; the share link's default is fallback.
+    std::vector<Parsed> ParsedSwitches(const std::string& fallback) const;
 
   private:
     static std::string FirstValue(const OptionList& list, const std::string& key,

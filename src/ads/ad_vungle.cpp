@@ -23,9 +23,15 @@ void AdVungle::OnInit() {
     AdBase::OnInit();
 }
 
-void AdVungle::RequestInterstitial() { Sdk::LoadAd(idInterstitail); }
+void AdVungle::RequestInterstitial() {
+    Note(AdFormat::Interstitial, AdLogEvent::What::Request);
+    Sdk::LoadAd(idInterstitail);
+}
 
-void AdVungle::RequestVideo() { Sdk::LoadAd(idVideo); }
+void AdVungle::RequestVideo() {
+    Note(AdFormat::Video, AdLogEvent::What::Request);
+    Sdk::LoadAd(idVideo);
+}
 
 bool AdVungle::IsInterstitalLoaded() { return Sdk::IsAdvertAvailable(idInterstitail); }
 
@@ -56,6 +62,10 @@ void AdVungle::HandleInitialized() {
 void AdVungle::HandlePlayabilityChanged(const std::string& placement, bool playable) {
     engine::Log::Info("AdSdk vungle ad state changed! placementID " + placement +
                       ". Now: " + Utils::TrueFalse(playable));
+    // The network reports a placement becoming playable: that is its fill.
+    if (playable && !placement.empty())
+        Note(placement == idVideo ? AdFormat::Video : AdFormat::Interstitial,
+             AdLogEvent::What::Fill);
 }
 
 void AdVungle::HandleAdFinished(const std::string& placement,

@@ -30,6 +30,12 @@ bool MenuVideo::TakeTurn(const std::function<bool()>& videoReady) {
     return false;
 }
 
+void MenuVideo::Forget() {
+    lastDT = LocalTime::min();
+    // An empty stamp reads back as none.
+    SaveStore().Save("lastDT", std::string());
+}
+
 MenuVideo::LocalTime MenuVideo::LastShown() const {
     LocalTime last = lastDT;
     if (last == LocalTime::min())

@@ -26,6 +26,8 @@ class MenuVideo {
     /// True, and the new stamp saved, when the last menu video is more than the configured
     /// minutes ago, videos are wanted and videoReady says one is loaded.
     bool TakeTurn(const std::function<bool()>& videoReady);
+    /// Forgets the last menu video, saved stamp included: the next turn is due at once.
+    void Forget();
     /// The stamp of the last menu video, this run's or the saved one; min when there is none.
     LocalTime LastShown() const;
 

@@ -1,55 +1,82 @@
 #include "app/ad_debugger.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "ads/ad_sdk.h"
 #include "ads/ad_snapshot.h"
+#include "app/ad_debugger_text.h"
+#include "app/ui_builder.h"
+#include "core/data_statistics.h"
+#include "engine/bind.h"
 #include "engine/game_object.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/modal.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "platform/ad_networks/emulated_ad_network.h"
 #include "platform/screen_layers.h"
 
 namespace {
 
+namespace ui = app::ui;
+using engine::Vec2;
+
 engine::Ref<engine::GameObject> gRoot;
 
-const char* YesNo(bool on) { return on ? "yes" : "no"; }
+constexpr float kRowTop = 452, kRowHeight = 62;
+constexpr int kMostRows = 6;  // what fits above the log; the demo switches on six providers
+constexpr AdFormat kFormats[] = {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Video};
 
-std::string Join(const std::vector<std::string>& items) {
-    std::string out;
-    for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
-    return out.empty() ? "(none)" : out;
-}
+// The centre of a box given by its top-left corner in page coordinates (y down from the top).
+Vec2 At(float x, float y, Vec2 size) { return {x + size.x / 2, -(y + size.y / 2)}; }
 
-std::string DrawLine(const char* kind, const AdDrawRecord& d) {
-    if (!d.made) return std::string(kind) + ": no draw yet";
-    return std::string(kind) + ": total " + std::to_string(d.total) + ", r " + std::to_string(d.r) +
-           " -> " + (d.chosen.empty() ? "nothing" : d.chosen);
-}
-
-// The check answer as one short line: control bytes shown as escapes, long answers cut.
-std::string Printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text.substr(0, 40)) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c < 0x20 || c == 0x7f)
-            out += '?';
-        else
-            out += static_cast<char>(c);
-    }
-    return text.size() > 40 ? out + "..." : out;
-}
-
-std::string Minutes(double m) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", m);
+engine::Text* Label(engine::GameObject* parent, const std::string& name, float x, float y,
+                    Vec2 size, float fontSize, engine::Color color, bool bold = false) {
+    engine::Text* text = ui::Create(parent, ui::LabelDef{.name = name,
+                                                         .anchor = {0, 1},
+                                                         .position = At(x, y, size),
+                                                         .size = size,
+                                                         .fontSize = fontSize,
+                                                         .color = color,
+                                                         .bold = bold,
+                                                         .align = engine::HorizontalAlign::Left});
+    text->verticalAlign = engine::VerticalAlign::Top;
     return text;
+}
+
+UIButton* Button(engine::GameObject* parent, const std::string& name, const std::string& label,
+                 float x, float y, Vec2 size, engine::Color color, std::function<void()> onClick,
+                 float fontSize = 17) {
+    return ui::Create(parent, ui::ButtonDef{.name = name,
+                                            .label = label,
+                                            .anchor = {0, 1},
+                                            .position = At(x, y, size),
+                                            .size = size,
+                                            .color = color,
+                                            .fontSize = fontSize,
+                                            .onClick = std::move(onClick)});
+}
+
+// The desktop test network behind an adapter, whose fill the device file sets; empty for "own".
+std::string NetworkKey(const std::string& adapter) {
+    if (adapter == "u3d2") return "u3d";
+    if (adapter == "vg5") return "vungle";
+    if (adapter == "admob" || adapter == "fb" || adapter == "ironsrc") return adapter;
+    return {};
+}
+
+void Say(const std::string& line) { engine::Log::Info("AdDebugger: " + line); }
+
+AdMediation* Mediation() {
+    AdSdk* ads = AdSdk::Instance();
+    return ads ? &ads->Mediation() : nullptr;
+}
+
+int GamesPlayed() {
+    DataStatistics* stats = DataStatistics::Instance();
+    return stats ? stats->playTimes() : 0;
 }
 
 }  // namespace
@@ -58,6 +85,7 @@ void AdDebugger::Toggle() {
     if (engine::GameObject* root = gRoot.Get(); root && !root->IsDestroyed()) {
         engine::Destroy(root);
         gRoot.Reset();
+        Say("closed");
         return;
     }
     engine::GameObject* root = engine::GameObject::Create(kRootName);
@@ -69,25 +97,11 @@ void AdDebugger::Toggle() {
     root->AddComponent<engine::Modal>();
     auto* backdrop = root->AddComponent<engine::Image>();
     backdrop->color = engine::Color::Rgb255(10, 12, 20);
-    engine::GameObject* panel = engine::GameObject::Create("Panel", root);
-    panel->GetTransform().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -24});
-    auto* back = panel->AddComponent<engine::Image>();
-    back->color = engine::Color::Rgb255(22, 26, 40);
-    back->cornerRadius = 16;
-    back->raycastTarget = false;
-    engine::GameObject* body = engine::GameObject::Create("Text", panel);
-    body->GetTransform().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-36, -36});
-    auto* text = body->AddComponent<engine::Text>();
-    text->fontSize = 22;
-    text->color = engine::Color::Rgb255(226, 232, 240);
-    text->horizontalAlign = engine::HorizontalAlign::Left;
-    text->verticalAlign = engine::VerticalAlign::Top;
-    text->wrap = true;
-    text->raycastTarget = false;
     auto* debugger = root->AddComponent<AdDebugger>();
-    debugger->mText = text;
+    debugger->Build(root);
     gRoot = root;
-    debugger->Update();
+    Say("opened");
+    debugger->Refresh();
 }
 
 bool AdDebugger::IsOpen() {
@@ -95,70 +109,178 @@ bool AdDebugger::IsOpen() {
     return root && !root->IsDestroyed();
 }
 
-std::string AdDebugger::Describe(const AdSnapshot& ads) {
-    std::string out = "Ad mediation (F9 or back closes)\n";
-    const AdConfig* conf = ads.conf ? &*ads.conf : nullptr;
-    if (!conf) {
-        out += "configuration: none (no Java bridge): ads off\n";
-    } else {
-        out += std::string("configuration: ") +
-               (conf->isInit ? "initialised" : "waiting for \"ad_provider\"") + "\n";
-        out += "provider keys: " + Join(conf->providers) + "\n";
-        out += std::string("show: banner ") + YesNo(conf->showBanner) + ", interstitial " +
-               YesNo(conf->showInterstitial) + ", video " + YesNo(conf->showVideo) + ", rewarded " +
-               YesNo(conf->showRewardedVideo) + "\n";
-        out += "pacing: times " + std::to_string(conf->showInterval) + ", video_cap " +
-               std::to_string(conf->showVideoTimes) + ", video_menu " +
-               std::to_string(conf->menuVideoInterval) + " min, delay " +
-               std::to_string(conf->delay) + " s\n";
+void AdDebugger::Build(engine::GameObject* root) {
+    mRoot = root;
+    const engine::Color panel = engine::Color::Rgb255(22, 26, 40);
+    const engine::Color text = engine::Color::Rgb255(226, 232, 240);
+    const engine::Color muted = engine::Color::Rgb255(148, 160, 184);
+    const engine::Color action = ui::Hex(0x3a4a78);
+    ui::Create(root, ui::PanelDef{.name = "Panel",
+                                  .size = {696, 1256},
+                                  .color = panel,
+                                  .radius = 16,
+                                  .raycastTarget = false});
+    Label(root, "Title", 28, 26, {460, 40}, 28, text, true)->text = "Ad mediation";
+    Button(
+        root, "AdDebugger.Close", "Close", 572, 22, {120, 44}, ui::colors::kDanger,
+        [] { Toggle(); }, 20);
+    mStatus = Label(root, "Status", 28, 74, {664, 300}, 16, text);
+
+    Vec2 wide{158, 40};
+    Button(root, "AdDebugger.ClearForce", "Clear force", 28, 372, wide, action, [] {
+        if (AdMediation* m = Mediation()) m->force.reset();
+        Say("force cleared");
+    });
+    Button(root, "AdDebugger.ResetInterstitials", "Reset inters.", 194, 372, wide, action, [] {
+        if (AdMediation* m = Mediation()) m->interstitialCountFrom = GamesPlayed();
+        Say("interstitial counter reset at game " + std::to_string(GamesPlayed()));
+    });
+    Button(root, "AdDebugger.ResetVideos", "Reset videos", 360, 372, wide, action, [] {
+        if (AdMediation* m = Mediation()) m->videosShown = 0;
+        Say("videos against the cap reset to 0");
+    });
+    Button(root, "AdDebugger.ResetMenuVideo", "Reset menu clock", 526, 372, wide, action, [] {
+        if (AdSdk* ads = AdSdk::Instance()) ads->MenuVideoClock().Forget();
+        Say("menu video clock reset: the next screen may offer one");
+    });
+
+    // The grid's heading: the three kinds, each over its load / show / force buttons.
+    float x = 112;
+    for (AdFormat kind : kFormats) {
+        Label(root, std::string("Head.") + AdFormatName(kind), x, 424, {176, 24}, 16, muted, true)
+            ->text = AdFormatName(kind);
+        x += 192;
     }
-    out += "filter check: ";
-    switch (ads.filter.state) {
-        case AdFilterCheck::State::NotAsked:
-            out += "not asked";
-            break;
-        case AdFilterCheck::State::Waiting:
-            out += "waiting for the answer";
-            break;
-        case AdFilterCheck::State::Answered:
-            out += "answered \"" + Printable(ads.filter.answer) + "\" -> ads " +
-                   (AdFilterCheck::Allows(ads.filter.answer) ? "on" : "off");
-            break;
+    Label(root, "Head.Network", 28, 424, {80, 24}, 16, muted, true)->text = "network";
+
+    const float tabsTop = kRowTop + kMostRows * kRowHeight + 6;
+    Vec2 tab{150, 40};
+    Button(root, "AdDebugger.TabEvents", "Events", 28, tabsTop, tab, ui::colors::kBlue,
+           engine::Bind(this, [this] { ShowLower(Lower::Events); }));
+    Button(root, "AdDebugger.TabParams", "Parameters", 186, tabsTop, tab, ui::colors::kBlue,
+           engine::Bind(this, [this] { ShowLower(Lower::Parameters); }));
+    Button(root, "AdDebugger.Newer", "Newer", 428, tabsTop, {128, 40}, action,
+           engine::Bind(this, [this] { Page(-kEventLines); }));
+    Button(root, "AdDebugger.Older", "Older", 564, tabsTop, {128, 40}, action,
+           engine::Bind(this, [this] { Page(kEventLines); }));
+    mLower = Label(root, "Lower", 28, tabsTop + 52, {664, 1262 - tabsTop - 52}, 16, text);
+}
+
+AdBase* AdDebugger::Provider(int index) {
+    AdSdk* ads = AdSdk::Instance();
+    if (!ads || index < 0 || index >= static_cast<int>(ads->adList.size())) return nullptr;
+    return ads->adList[index].get();
+}
+
+void AdDebugger::AddRow(AdBase& ad, int index) {
+    Row row;
+    row.name = ad.ToString();
+    // A key switched on twice makes two providers of one name: the later ones get their index.
+    for (const Row& other : mRows)
+        if (other.name == row.name) row.name = ad.ToString() + std::to_string(index);
+    engine::GameObject* root = mRoot.Get();
+    const float top = kRowTop + index * kRowHeight;
+    const engine::Color text = engine::Color::Rgb255(226, 232, 240);
+    const engine::Color muted = engine::Color::Rgb255(148, 160, 184);
+    Label(root, "Row." + row.name, 28, top, {96, 22}, 16, text, true)->text = row.name;
+    row.info = Label(root, "Info." + row.name, 124, top + 1, {568, 22}, 14, muted);
+    if (!NetworkKey(ad.ToString()).empty()) {
+        UIButton* fill =
+            Button(root, "AdDebugger.Fill." + row.name, "fill", 28, top + 24, {76, 32},
+                   ui::Hex(0x4a5070), engine::Bind(this, [this, index] { ToggleFill(index); }), 14);
+        row.fill = fill->gameObject()->Find("Label")->GetComponent<engine::Text>();
     }
-    out += "\n\nproviders (" + std::to_string(ads.providers.size()) + "):\n";
-    if (ads.providers.empty()) out += "  none created\n";
-    for (const AdSnapshot::Provider& ad : ads.providers) {
-        out += "  " + ad.name + ": loaded banner " + YesNo(ad.bannerLoaded) + ", inter " +
-               YesNo(ad.interstitialLoaded) + ", video " + YesNo(ad.videoLoaded) + "\n";
-        out += "    weights b " + std::to_string(ad.weightBanner) + " / i " +
-               std::to_string(ad.weightInterstitial) + " / v " + std::to_string(ad.weightVideo) +
-               "; failures b " + std::to_string(ad.bannerFailures) + " / i " +
-               std::to_string(ad.interstitialFailures) + "\n";
+    float x = 112;
+    for (AdFormat kind : kFormats) {
+        const std::string suffix = "." + row.name + "." + AdFormatName(kind);
+        const std::string what = row.name + " " + AdFormatName(kind);
+        Vec2 size{56, 32};
+        Button(
+            root, "AdDebugger.Load" + suffix, "load", x, top + 24, size, ui::Hex(0x2f6b8f),
+            [index, kind, what] {
+                if (AdBase* p = Provider(index)) AdMediation::LoadNow(*p, kind);
+                Say("load now: " + what);
+            },
+            14);
+        Button(
+            root, "AdDebugger.Show" + suffix, "show", x + 60, top + 24, size, ui::Hex(0x2f8f5b),
+            [index, kind, what] {
+                AdMediation* m = Mediation();
+                if (AdBase* p = Provider(index); p && m)
+                    m->ShowNow(*p, kind, &AdMediation::GrantVideoReward);
+                Say("show now: " + what);
+            },
+            14);
+        Button(
+            root, "AdDebugger.Force" + suffix, "force", x + 120, top + 24, size, ui::Hex(0x8f6b2f),
+            [index, kind, what] {
+                AdMediation* m = Mediation();
+                if (AdBase* p = Provider(index); p && m)
+                    m->force = AdMediation::Force{kind, p->ToString()};
+                Say("force the next " + std::string(AdFormatName(kind)) + " draw: " + what);
+            },
+            14);
+        x += 192;
     }
-    out +=
-        "current banner: " + (ads.currentBanner.empty() ? std::string("none") : ads.currentBanner) +
-        "\n";
-    out += "\nlast draws:\n";
-    out += "  " + DrawLine("banner", ads.draws[0]) + "\n";
-    out += "  " + DrawLine("interstitial", ads.draws[1]) + "\n";
-    out += "  " + DrawLine("video", ads.draws[2]) + "\n";
-    out += "\nvideos this run: " + std::to_string(ads.videosShown) + " against cap " +
-           std::to_string(conf ? conf->showVideoTimes : 0) +
-           " (may watch: " + YesNo(ads.mayWatchVideo) + ")\n";
-    out += "menu video (\"lastDT\"): " +
-           (ads.lastMenuVideo == MenuVideo::LocalTime::min()
-                ? std::string("never")
-                : Minutes(MenuVideo::MinutesBetween(ads.lastMenuVideo, ads.now)) + " min ago") +
-           "\n";
-    out += "reminders this run: ";
-    if (!ads.remindersSet) {
-        out += "none scheduled";
-    } else {
-        std::vector<std::string> hours;
-        for (int h : ads.reminders) hours.push_back(std::to_string(h) + " h");
-        out += Join(hours);
+    mRows.push_back(std::move(row));
+}
+
+void AdDebugger::ToggleFill(int index) {
+    AdBase* ad = Provider(index);
+    const std::string key = ad ? NetworkKey(ad->ToString()) : std::string();
+    if (key.empty()) return;
+    auto& network = platform::emulated::EmulatedAdNetwork::Get(key);
+    const bool on = network.Settings().fill <= 0;  // a chance counts as on: the tap turns it off
+    platform::emulated::WriteEmulatedFill(key, on);
+    network.Initialise();  // reads the file again, so the next load ending takes it
+    Say("fill " + std::string(on ? "on" : "off") + ": " + key);
+    mNextRefresh = 0;
+}
+
+void AdDebugger::ShowLower(Lower lower) {
+    mShown = lower;
+    mFirstEvent = 0;
+    // The parameters are read when asked for, not at every refresh: each read goes to the
+    // parameter service.
+    if (AdSdk* ads = AdSdk::Instance(); ads && lower == Lower::Parameters)
+        mSwitches = app::debugger::Switches(ads->ParsedSwitches());
+    Say(lower == Lower::Events ? "showing the events" : "showing the parameters");
+    mNextRefresh = 0;
+}
+
+void AdDebugger::Page(int by) {
+    mFirstEvent =
+        std::clamp(mFirstEvent + by, 0, static_cast<int>(AdEventLog::kCapacity) - kEventLines);
+    Say(by > 0 ? "older events" : "newer events");
+    mNextRefresh = 0;
+}
+
+void AdDebugger::Refresh() {
+    AdSdk* ads = AdSdk::Instance();
+    if (!ads) return;
+    const AdSnapshot snapshot = ads->Snapshot();
+    if (engine::Text* status = mStatus.Get())
+        status->text = app::debugger::Status(snapshot, GamesPlayed());
+    while (static_cast<int>(mRows.size()) < std::min<int>(ads->adList.size(), kMostRows))
+        AddRow(*ads->adList[mRows.size()], static_cast<int>(mRows.size()));
+    for (size_t i = 0; i < mRows.size() && i < snapshot.providers.size(); ++i) {
+        if (engine::Text* info = mRows[i].info.Get())
+            info->text = app::debugger::ProviderLine(snapshot.providers[i]);
+        if (engine::Text* fill = mRows[i].fill.Get()) {
+            double chance =
+                platform::emulated::EmulatedAdNetwork::Get(NetworkKey(snapshot.providers[i].name))
+                    .Settings()
+                    .fill;
+            fill->text = chance >= 1 ? "fill on"
+                         : chance <= 0
+                             ? "fill off"
+                             : "fill " + std::to_string(static_cast<int>(chance * 100)) + "%";
+        }
     }
-    return out + "\n";
+    if (engine::Text* lower = mLower.Get())
+        lower->text = mShown == Lower::Events
+                          ? app::debugger::Events(snapshot.events, mFirstEvent, kEventLines)
+                          : mSwitches;
 }
 
 void AdDebugger::Update() {
@@ -167,9 +289,8 @@ void AdDebugger::Update() {
         Toggle();
         return;
     }
-    // A few refreshes a second are plenty to read, and keep the text's texture mostly cached.
+    // A few refreshes a second are plenty to read, and keep the texts' textures mostly cached.
     if (engine::Time::time < mNextRefresh) return;
     mNextRefresh = engine::Time::time + 0.25;
-    AdSdk* ads = AdSdk::Instance();
-    if (ads && mText) mText->text = Describe(ads->Snapshot());
+    Refresh();
 }

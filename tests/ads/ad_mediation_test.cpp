@@ -67,6 +67,7 @@ TEST_F(AdMediationTest, InterstitialsComeEveryIntervalGamesAndNeverWithoutOne) {
     struct Case {
         int interval, times;
         bool due;
+        int countFrom = 0;  // the debugger's reset: the interval counts from this game
     };
     for (const Case& c : std::vector<Case>{
              {3, 3, true},
@@ -76,10 +77,14 @@ TEST_F(AdMediationTest, InterstitialsComeEveryIntervalGamesAndNeverWithoutOne) {
              {1, 7, true},
              {0, 0, false},  // no interval configured
              {-2, 4, false},
+             {3, 6, false, 5},
+             {3, 8, true, 5},
+             {2, 5, true, 5},
          }) {
         conf->showInterval = c.interval;
+        mediation.interstitialCountFrom = c.countFrom;
         EXPECT_EQ(mediation.IsInterstitialDue(c.times), c.due)
-            << "interval " << c.interval << ", games " << c.times;
+            << "interval " << c.interval << ", games " << c.times << " from " << c.countFrom;
     }
     conf.reset();
     EXPECT_FALSE(mediation.IsInterstitialDue(3)) << "no configuration";
@@ -133,6 +138,78 @@ TEST_F(AdMediationTest, ABannerShowsOnlyWhenWantedAndNothingLiesOverIt) {
             << "wanted " << c.wanted << ", blocked " << c.blocked;
         EXPECT_EQ(mediation.currentBanner.Get() == &ad, c.shows);
     }
+}
+
+TEST_F(AdMediationTest, AForcedDrawPicksItsProviderOnceAndDrawsNoRandomNumber) {
+    struct Case {
+        const char* what;
+        AdMediation::AdKind forceKind;
+        const char* forceProvider;
+        const char* chosen;  // by the interstitial draw after the force was set; "" for nothing
+        bool forceLeft;      // still pending after that draw
+    };
+    Add("a", 0, 1000003, 0);  // wide, so two draws in a row all but never match
+    Add("b", 0, 0, 0);        // weighs nothing: only a force can pick it
+    Add("c", 0, 0, 0).interstitial = false;
+    for (const Case& c : std::vector<Case>{
+             {"a weightless provider", AdMediation::AdKind::Interstitial, "b", "b", false},
+             {"a provider with nothing ready", AdMediation::AdKind::Interstitial, "c", "", false},
+             {"an unknown name", AdMediation::AdKind::Interstitial, "zz", "", false},
+             {"a force of another kind waits", AdMediation::AdKind::Video, "b", "a", true},
+         }) {
+        // Three weighted draws from a seed, then the same seed with a force set before the
+        // second draw.
+        engine::Random::Seed(11);
+        std::vector<long long> unforced;
+        for (int i = 0; i < 3; ++i) {
+            mediation.SelectAd(AdMediation::AdKind::Interstitial);
+            unforced.push_back(mediation.lastDraw[1].r);
+        }
+        engine::Random::Seed(11);
+        mediation.SelectAd(AdMediation::AdKind::Interstitial);
+        EXPECT_EQ(mediation.lastDraw[1].r, unforced[0]) << c.what;
+        mediation.force = AdMediation::Force{c.forceKind, c.forceProvider};
+        AdBase* drawn = mediation.SelectAd(AdMediation::AdKind::Interstitial);
+        EXPECT_EQ(drawn ? drawn->ToString() : "", c.chosen) << c.what;
+        EXPECT_EQ(mediation.force.has_value(), c.forceLeft) << c.what;
+        // Whatever the force did, the next weighted draw takes the number the second would have
+        // taken unforced.
+        mediation.SelectAd(AdMediation::AdKind::Interstitial);
+        const long long next = mediation.lastDraw[1].r;
+        EXPECT_EQ(next, c.forceLeft ? unforced[2] : unforced[1]) << c.what;
+        EXPECT_FALSE(mediation.lastDraw[1].forced) << c.what;
+        mediation.force.reset();
+    }
+}
+
+TEST(AdEventLogTest, KeepsTheLastFiftyNewestFirst) {
+    struct Case {
+        int added;
+        size_t held;
+        std::string newest, oldest;  // provider names: the event's number
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, 0, "", ""},
+             {1, 1, "0", "0"},
+             {50, 50, "49", "0"},
+             {51, 50, "50", "1"},
+             {137, 50, "136", "87"},
+         }) {
+        AdEventLog log;
+        for (int i = 0; i < c.added; ++i)
+            log.Add(std::to_string(i), AdFormat::Video, AdLogEvent::What::Fail, "No fill");
+        const std::vector<AdLogEvent> events = log.NewestFirst();
+        ASSERT_EQ(events.size(), c.held) << c.added << " added";
+        if (events.empty()) continue;
+        EXPECT_EQ(events.front().provider, c.newest) << c.added << " added";
+        EXPECT_EQ(events.back().provider, c.oldest) << c.added << " added";
+        for (size_t i = 1; i < events.size(); ++i)
+            EXPECT_EQ(std::stoi(events[i - 1].provider), std::stoi(events[i].provider) + 1);
+    }
+    AdEventLog log;
+    log.Add("admob", AdFormat::Interstitial, AdLogEvent::What::Fail, "Quota");
+    EXPECT_NE(Describe(log.NewestFirst()[0]).find("admob interstitial fail: Quota"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -23,8 +23,12 @@ struct AdDebuggerTest : StoreTest {
     std::string Shown() {
         engine::GameObject* root =
             engine::SceneManager::PersistentScene()->Find(AdDebugger::kRootName);
-        engine::Text* text = root ? root->GetComponentInChildren<engine::Text>() : nullptr;
-        return text ? text->text : "<closed>";
+        if (!root) return "<closed>";
+        std::vector<engine::Text*> texts;
+        root->GetComponentsInChildren(texts);
+        std::string all;
+        for (engine::Text* text : texts) all += text->text + "\n";
+        return all;
     }
     void Key() {
         engine::Input::QueueKey(engine::Key::F9);
@@ -53,10 +57,9 @@ TEST_F(AdDebuggerTest, TheKeyTogglesAnOverlayThatFollowsTheController) {
     Frames(20);
     const std::string text = Shown();
     for (const char* line :
-         {"provider keys: vg", "answered \"0\\r\\n\" -> ads on",
-          "vg5: loaded banner no, inter no, video yes", "weights b 0 / i 0 / v 7",
-          "video: total 7, r ", "-> vg5", "videos this run: 1 against cap 2",
-          "reminders this run: none scheduled"})
+         {"provider keys: vg", "answered \"0\\r\\n\" -> ads on", "ready b no / i no / v yes",
+          "weights b 0 / i 0 / v 7", "video: total 7, r ", "-> vg5",
+          "videos this run: 1 against cap 2", "reminders this run: none scheduled"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
     Key();

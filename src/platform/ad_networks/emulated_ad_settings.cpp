@@ -85,6 +85,24 @@ EmulatedAdSettings ParseEmulatedAdSettings(const std::string* text, const std::s
     return settings;
 }
 
+bool WriteEmulatedFill(const std::string& key, bool fill) {
+    const std::string folder = engine::files::DataPath() + "/device";
+    const std::string path = folder + "/" + kFile;
+    Json doc = Json::object();
+    if (std::optional<std::string> text = engine::files::ReadFile(path)) {
+        Json read = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        // A file that is not an object of networks is replaced rather than half-kept.
+        if (read.is_object()) doc = std::move(read);
+    }
+    if (!doc[key].is_object()) doc[key] = Json::object();
+    doc[key]["fill"] = fill;
+    if (engine::files::CreateFolder(folder) && engine::files::WriteFile(path, doc.dump(2) + "\n"))
+        return true;
+    engine::Log::Warning(std::string("Test ad network ") + key + ": " + kFile +
+                         " cannot be written");
+    return false;
+}
+
 EmulatedAdSettings ReadEmulatedAdSettings(const std::string& key) {
     std::string path = engine::files::DataPath() + "/device/" + kFile;
     if (!engine::files::IsFile(path)) return ParseEmulatedAdSettings(nullptr, key);

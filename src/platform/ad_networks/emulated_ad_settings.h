@@ -27,6 +27,9 @@ struct EmulatedAdSettings {
 
 /// The settings of one network, read now from the device folder of the data folder.
 EmulatedAdSettings ReadEmulatedAdSettings(const std::string& networkKey);
+/// Sets one network's "fill" in the device file, keeping everything else in it, so the choice
+/// lasts across launches; false (and a warning) when the file cannot be written.
+bool WriteEmulatedFill(const std::string& networkKey, bool fill);
 /// The same from a file's text (nullptr: no file); what the file reading does after reading.
 EmulatedAdSettings ParseEmulatedAdSettings(const std::string* fileText,
                                            const std::string& networkKey);
