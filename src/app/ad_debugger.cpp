@@ -128,20 +128,27 @@ void AdDebugger::Build(engine::GameObject* root) {
 
     Vec2 wide{158, 40};
     Button(root, "AdDebugger.ClearForce", "Clear force", 28, 372, wide, action, [] {
-        if (AdMediation* m = Mediation()) m->force.reset();
-        Say("force cleared");
+        AdMediation* m = Mediation();
+        if (!m) return;
+        Say(m->force ? "force cleared: " + m->force->provider : std::string("no force to clear"));
+        m->force.reset();
     });
     Button(root, "AdDebugger.ResetInterstitials", "Reset inters.", 194, 372, wide, action, [] {
-        if (AdMediation* m = Mediation()) m->interstitialCountFrom = GamesPlayed();
-        Say("interstitial counter reset at game " + std::to_string(GamesPlayed()));
+        AdMediation* m = Mediation();
+        if (!m) return;
+        Say("interstitial counter: counted from game " + std::to_string(m->interstitialCountFrom) +
+            " -> " + std::to_string(GamesPlayed()));
+        m->interstitialCountFrom = GamesPlayed();
     });
     Button(root, "AdDebugger.ResetVideos", "Reset videos", 360, 372, wide, action, [] {
-        if (AdMediation* m = Mediation()) m->videosShown = 0;
-        Say("videos against the cap reset to 0");
+        AdMediation* m = Mediation();
+        if (!m) return;
+        Say("videos against the cap: " + std::to_string(m->videosShown) + " -> 0");
+        m->videosShown = 0;
     });
     Button(root, "AdDebugger.ResetMenuVideo", "Reset menu clock", 526, 372, wide, action, [] {
         if (AdSdk* ads = AdSdk::Instance()) ads->MenuVideoClock().Forget();
-        Say("menu video clock reset: the next screen may offer one");
+        Say("menu video clock: forgotten, the next screen may offer one");
     });
 
     // The grid's heading: the three kinds, each over its load / show / force buttons.
@@ -213,11 +220,13 @@ void AdDebugger::AddRow(AdBase& ad, int index) {
             14);
         Button(
             root, "AdDebugger.Force" + suffix, "force", x + 120, top + 24, size, ui::Hex(0x8f6b2f),
-            [index, kind, what] {
+            [index, kind] {
                 AdMediation* m = Mediation();
-                if (AdBase* p = Provider(index); p && m)
-                    m->force = AdMediation::Force{kind, p->ToString()};
-                Say("force the next " + std::string(AdFormatName(kind)) + " draw: " + what);
+                AdBase* p = Provider(index);
+                if (!p || !m) return;
+                m->force = AdMediation::Force{kind, p->ToString()};
+                Say("force the next " + std::string(AdFormatName(kind)) + " draw to " +
+                    p->ToString());
             },
             14);
         x += 192;
