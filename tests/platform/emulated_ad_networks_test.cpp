@@ -220,6 +220,32 @@ TEST_F(EmulatedAdNetworksTest, LoadsTakeLoadSecondsOfGameTimeAndReportTheFailMes
     EXPECT_EQ(admob[0].second, "filled");
 }
 
+TEST_F(EmulatedAdNetworksTest, AFillWrittenToTheDeviceFileKeepsTheRestAndIsReadBack) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> before;  // the file's text; none: no file
+        bool fill;
+        double loadSeconds;  // admob's, after the write
+        std::string otherMessage;  // fb's fail message, after the write
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no file", std::nullopt, false, 1.0, "No fill"},
+             {"other settings kept", R"({"admob":{"load_seconds":3},"fb":{"fail_message":"Q"}})",
+              false, 3.0, "Q"},
+             {"turned back on", R"({"admob":{"fill":false,"load_seconds":2}})", true, 2.0,
+              "No fill"},
+             {"a file that is not JSON is replaced", "{oops", false, 1.0, "No fill"},
+         }) {
+        std::filesystem::remove(dataDir + "/device/adnetworks.json");
+        if (c.before) Settings(*c.before);
+        ASSERT_TRUE(WriteEmulatedFill("admob", c.fill)) << c.what;
+        const EmulatedAdSettings admob = ReadEmulatedAdSettings("admob");
+        EXPECT_EQ(admob.fill, c.fill ? 1.0 : 0.0) << c.what;
+        EXPECT_EQ(admob.loadSeconds, c.loadSeconds) << c.what;
+        EXPECT_EQ(ReadEmulatedAdSettings("fb").failMessage, c.otherMessage) << c.what;
+    }
+}
+
 TEST_F(EmulatedAdNetworksTest, InterstitialCoversTheScreenAndIsClosedByItsButtonOrTheBackKey) {
     for (bool byBack : {false, true}) {
         SCOPED_TRACE(byBack ? "back key" : "BtnAdClose");
