@@ -58,9 +58,10 @@ TEST(AppAdDebugger, AForcedInterstitialAndAResetCapShowInTheLogAndOnThePage) {
     // Each step in the log, in order: the action, the draw it forced, the show, the reset.
     const std::string log = dir.Read("volley.log");
     size_t at = 0;
-    for (const char* line : {"AdDebugger: force the next interstitial draw to vg5",
-                             "AdSdk forced interstitial draw: vg5", "AdSdk vg5 ShowInterstitial: True",
-                             "AdSdk vg5 ShowVideo: True", "AdDebugger: videos against the cap: 1 -> 0"}) {
+    for (const char* line :
+         {"AdDebugger: force the next interstitial draw to vg5",
+          "AdSdk forced interstitial draw: vg5", "AdSdk vg5 ShowInterstitial: True",
+          "AdSdk vg5 ShowVideo: True", "AdDebugger: videos against the cap: 1 -> 0"}) {
         const size_t found = log.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << log;
         at = found;
@@ -70,9 +71,9 @@ TEST(AppAdDebugger, AForcedInterstitialAndAResetCapShowInTheLogAndOnThePage) {
     // The page, still open: the counters after the reset and the events, the newest first.
     engine::Json scene = engine::Json::parse(dir.Read("scene.json"), nullptr, false);
     const std::string status = FindInDump(scene, "AdDebugger/Status")["text"];
-    for (const char* line : {"interstitial: forced -> vg5", "force: none",
-                             "videos this run: 0 against cap 0 (may watch: yes)",
-                             "interstitial counter: 1 games"})
+    for (const char* line :
+         {"interstitial: forced -> vg5", "force: none",
+          "videos this run: 0 against cap 0 (may watch: yes)", "interstitial counter: 1 games"})
         EXPECT_NE(status.find(line), std::string::npos) << line << "\n" << status;
     const std::string events = FindInDump(scene, "AdDebugger/Lower")["text"];
     const size_t reward = events.find("vg5 video reward"), video = events.find("vg5 video show"),

@@ -225,7 +225,7 @@ TEST_F(EmulatedAdNetworksTest, AFillWrittenToTheDeviceFileKeepsTheRestAndIsReadB
         const char* what;
         std::optional<std::string> before;  // the file's text; none: no file
         bool fill;
-        double loadSeconds;  // admob's, after the write
+        double loadSeconds;        // admob's, after the write
         std::string otherMessage;  // fb's fail message, after the write
     };
     for (const Case& c : std::vector<Case>{
