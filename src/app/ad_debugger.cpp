@@ -127,29 +127,42 @@ void AdDebugger::Build(engine::GameObject* root) {
     mStatus = Label(root, "Status", 28, 74, {664, 300}, 16, text);
 
     Vec2 wide{158, 40};
-    Button(root, "AdDebugger.ClearForce", "Clear force", 28, 372, wide, action, [] {
-        AdMediation* m = Mediation();
-        if (!m) return;
-        Say(m->force ? "force cleared: " + m->force->provider : std::string("no force to clear"));
-        m->force.reset();
-    });
-    Button(root, "AdDebugger.ResetInterstitials", "Reset inters.", 194, 372, wide, action, [] {
-        AdMediation* m = Mediation();
-        if (!m) return;
-        Say("interstitial counter: counted from game " + std::to_string(m->interstitialCountFrom) +
-            " -> " + std::to_string(GamesPlayed()));
-        m->interstitialCountFrom = GamesPlayed();
-    });
-    Button(root, "AdDebugger.ResetVideos", "Reset videos", 360, 372, wide, action, [] {
-        AdMediation* m = Mediation();
-        if (!m) return;
-        Say("videos against the cap: " + std::to_string(m->videosShown) + " -> 0");
-        m->videosShown = 0;
-    });
-    Button(root, "AdDebugger.ResetMenuVideo", "Reset menu clock", 526, 372, wide, action, [] {
-        if (AdSdk* ads = AdSdk::Instance()) ads->MenuVideoClock().Forget();
-        Say("menu video clock: forgotten, the next screen may offer one");
-    });
+    Button(
+        root, "AdDebugger.ClearForce", "Clear force", 28, 372, wide, action,
+        [] {
+            AdMediation* m = Mediation();
+            if (!m) return;
+            Say(m->force ? "force cleared: " + m->force->provider
+                         : std::string("no force to clear"));
+            m->force.reset();
+        },
+        15);
+    Button(
+        root, "AdDebugger.ResetInterstitials", "Reset inters.", 194, 372, wide, action,
+        [] {
+            AdMediation* m = Mediation();
+            if (!m) return;
+            Say("interstitial counter: counted from game " +
+                std::to_string(m->interstitialCountFrom) + " -> " + std::to_string(GamesPlayed()));
+            m->interstitialCountFrom = GamesPlayed();
+        },
+        15);
+    Button(
+        root, "AdDebugger.ResetVideos", "Reset videos", 360, 372, wide, action,
+        [] {
+            AdMediation* m = Mediation();
+            if (!m) return;
+            Say("videos against the cap: " + std::to_string(m->videosShown) + " -> 0");
+            m->videosShown = 0;
+        },
+        15);
+    Button(
+        root, "AdDebugger.ResetMenuVideo", "Reset menu clock", 526, 372, wide, action,
+        [] {
+            if (AdSdk* ads = AdSdk::Instance()) ads->MenuVideoClock().Forget();
+            Say("menu video clock: forgotten, the next screen may offer one");
+        },
+        15);
 
     // The grid's heading: the three kinds, each over its load / show / force buttons.
     float x = 112;
@@ -162,10 +175,14 @@ void AdDebugger::Build(engine::GameObject* root) {
 
     const float tabsTop = kRowTop + kMostRows * kRowHeight + 6;
     Vec2 tab{150, 40};
-    Button(root, "AdDebugger.TabEvents", "Events", 28, tabsTop, tab, ui::colors::kBlue,
-           engine::Bind(this, [this] { ShowLower(Lower::Events); }));
-    Button(root, "AdDebugger.TabParams", "Parameters", 186, tabsTop, tab, ui::colors::kBlue,
-           engine::Bind(this, [this] { ShowLower(Lower::Parameters); }));
+    mTabEvents = Button(root, "AdDebugger.TabEvents", "Events", 28, tabsTop, tab, ui::colors::kBlue,
+                        engine::Bind(this, [this] { ShowLower(Lower::Events); }))
+                     ->gameObject()
+                     ->GetComponent<engine::Image>();
+    mTabParams = Button(root, "AdDebugger.TabParams", "Parameters", 186, tabsTop, tab, action,
+                        engine::Bind(this, [this] { ShowLower(Lower::Parameters); }))
+                     ->gameObject()
+                     ->GetComponent<engine::Image>();
     Button(root, "AdDebugger.Newer", "Newer", 428, tabsTop, {128, 40}, action,
            engine::Bind(this, [this] { Page(-kEventLines); }));
     Button(root, "AdDebugger.Older", "Older", 564, tabsTop, {128, 40}, action,
@@ -196,6 +213,7 @@ void AdDebugger::AddRow(AdBase& ad, int index) {
             Button(root, "AdDebugger.Fill." + row.name, "fill", 28, top + 24, {76, 32},
                    ui::Hex(0x4a5070), engine::Bind(this, [this, index] { ToggleFill(index); }), 14);
         row.fill = fill->gameObject()->Find("Label")->GetComponent<engine::Text>();
+        row.fillFace = fill->gameObject()->GetComponent<engine::Image>();
     }
     float x = 112;
     for (AdFormat kind : kFormats) {
@@ -216,6 +234,8 @@ void AdDebugger::AddRow(AdBase& ad, int index) {
                 if (AdBase* p = Provider(index); p && m)
                     m->ShowNow(*p, kind, &AdMediation::GrantVideoReward);
                 Say("show now: " + what);
+                // The ad opens under this page: step aside so it can be seen (F9 comes back).
+                if (IsOpen()) Toggle();
             },
             14);
         Button(
@@ -249,6 +269,9 @@ void AdDebugger::ToggleFill(int index) {
 void AdDebugger::ShowLower(Lower lower) {
     mShown = lower;
     mFirstEvent = 0;
+    const engine::Color on = ui::colors::kBlue, off = ui::Hex(0x3a4a78);
+    if (engine::Image* tab = mTabEvents.Get()) tab->color = lower == Lower::Events ? on : off;
+    if (engine::Image* tab = mTabParams.Get()) tab->color = lower == Lower::Parameters ? on : off;
     // The parameters are read when asked for, not at every refresh: each read goes to the
     // parameter service.
     if (AdSdk* ads = AdSdk::Instance(); ads && lower == Lower::Parameters)
@@ -258,8 +281,11 @@ void AdDebugger::ShowLower(Lower lower) {
 }
 
 void AdDebugger::Page(int by) {
+    AdMediation* m = Mediation();
+    const int held = m ? static_cast<int>(m->events.NewestFirst().size()) : 0;
+    // Whole pages, the last one perhaps short but never empty.
     mFirstEvent =
-        std::clamp(mFirstEvent + by, 0, static_cast<int>(AdEventLog::kCapacity) - kEventLines);
+        std::clamp(mFirstEvent + by, 0, std::max(held - 1, 0) / kEventLines * kEventLines);
     Say(by > 0 ? "older events" : "newer events");
     mNextRefresh = 0;
 }
@@ -280,6 +306,8 @@ void AdDebugger::Refresh() {
                 platform::emulated::EmulatedAdNetwork::Get(NetworkKey(snapshot.providers[i].name))
                     .Settings()
                     .fill;
+            if (engine::Image* face = mRows[i].fillFace.Get())
+                face->color = chance <= 0 ? ui::Hex(0x8f3a46) : ui::Hex(0x4a5070);
             fill->text = chance >= 1 ? "fill on"
                          : chance <= 0
                              ? "fill off"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/graphics.h"
 #include "engine/text.h"
 
 class AdBase;
@@ -32,6 +33,7 @@ class AdDebugger : public engine::Component {
         std::string name;  // the provider's name in the button names
         engine::Ref<engine::Text> info;
         engine::Ref<engine::Text> fill;  // the fill button's label; empty: not a test network
+        engine::Ref<engine::Image> fillFace;
     };
 
     void Build(engine::GameObject* root);
@@ -43,6 +45,7 @@ class AdDebugger : public engine::Component {
     static AdBase* Provider(int index);
 
     engine::Ref<engine::Text> mStatus, mLower;
+    engine::Ref<engine::Image> mTabEvents, mTabParams;
     engine::Ref<engine::GameObject> mRoot;
     std::vector<Row> mRows;
     Lower mShown = Lower::Events;

@@ -82,10 +82,10 @@ std::string Status(const AdSnapshot& ads, int gamesPlayed) {
     if (!ads.filter.url.empty()) out += "  asked " + Printable(ads.filter.url, 64) + "\n";
     const int interval = conf ? conf->showInterval : 0;
     const int counted = gamesPlayed - ads.interstitialCountFrom;
-    out += "interstitial counter: " + std::to_string(counted) + " games (of " +
-           std::to_string(gamesPlayed) + ", counted from " +
-           std::to_string(ads.interstitialCountFrom) + ")";
-    out += interval >= 1 ? ", due every " + std::to_string(interval) + "\n" : ", interval off\n";
+    out += "interstitial counter: " + std::to_string(counted) + " games since game " +
+           std::to_string(ads.interstitialCountFrom) + " (" + std::to_string(gamesPlayed) +
+           " played); ";
+    out += interval >= 1 ? "one every " + std::to_string(interval) + " games\n" : "interval off\n";
     out += "videos this run: " + std::to_string(ads.videosShown) + " against cap " +
            std::to_string(conf ? conf->showVideoTimes : 0) +
            " (may watch: " + YesNo(ads.mayWatchVideo) + ")\n";

@@ -71,9 +71,9 @@ TEST(AppAdDebugger, AForcedInterstitialAndAResetCapShowInTheLogAndOnThePage) {
     // The page, still open: the counters after the reset and the events, the newest first.
     engine::Json scene = engine::Json::parse(dir.Read("scene.json"), nullptr, false);
     const std::string status = FindInDump(scene, "AdDebugger/Status")["text"];
-    for (const char* line :
-         {"interstitial: forced -> vg5", "force: none",
-          "videos this run: 0 against cap 0 (may watch: yes)", "interstitial counter: 1 games"})
+    for (const char* line : {"interstitial: forced -> vg5", "force: none",
+                             "videos this run: 0 against cap 0 (may watch: yes)",
+                             "interstitial counter: 1 games since game 0"})
         EXPECT_NE(status.find(line), std::string::npos) << line << "\n" << status;
     const std::string events = FindInDump(scene, "AdDebugger/Lower")["text"];
     const size_t reward = events.find("vg5 video reward"), video = events.find("vg5 video show"),
