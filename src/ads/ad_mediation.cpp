@@ -153,12 +153,16 @@ engine::Task AdMediation::ShowAfterDelay(engine::Ref<AdBase> ad, int delay) {
         co_await engine::NextFrame();
     else
         co_await engine::WaitForSeconds(static_cast<float>(Utils::GetRandomInt(delay)));
-    if (AdBase* shown = ad.Get())
-        if (NoteShow(*shown, AdKind::Interstitial)) shown->ShowInterstitial();
+    // Noted without asking readiness again: for a network that works out its loads when asked,
+    // one more ask could draw one more fill and move a seeded run.
+    if (AdBase* shown = ad.Get()) {
+        events.Add(shown->ToString(), AdKind::Interstitial, AdLogEvent::What::Show);
+        shown->ShowInterstitial();
+    }
 }
 
 bool AdMediation::NoteShow(AdBase& ad, AdKind kind) {
-    // The adapters test readiness again themselves; asking first only names the outcome.
+    // A show by hand says at once when there is nothing to show.
     bool ready = IsLoaded(ad, kind);
     events.Add(ad.ToString(), kind, ready ? AdLogEvent::What::Show : AdLogEvent::What::Fail,
                ready ? std::string() : "nothing loaded to show");

@@ -74,7 +74,7 @@ class AdMediation {
   private:
     /// The forced draw of kind, when one is pending: the force is used up either way.
     std::optional<AdBase*> TakeForced(AdKind kind);
-    /// Notes a show, or a failure when the provider has nothing of the kind ready.
+    /// Notes a show by hand, or a failure when the provider has nothing of the kind ready.
     bool NoteShow(AdBase& ad, AdKind kind);
     /// finished, noting the reward first.
     Callback<> RewardNoted(std::string provider, Callback<> finished);
