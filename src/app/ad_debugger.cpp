@@ -172,6 +172,7 @@ void AdDebugger::Build(engine::GameObject* root) {
         x += 192;
     }
     Label(root, "Head.Network", 28, 424, {80, 24}, 16, muted, true)->text = "network";
+    mNoRows = Label(root, "NoProviders", 28, kRowTop + 8, {664, 24}, 16, muted);
 
     const float tabsTop = kRowTop + kMostRows * kRowHeight + 6;
     Vec2 tab{150, 40};
@@ -298,6 +299,10 @@ void AdDebugger::Refresh() {
         status->text = app::debugger::Status(snapshot, GamesPlayed());
     while (static_cast<int>(mRows.size()) < std::min<int>(ads->adList.size(), kMostRows))
         AddRow(*ads->adList[mRows.size()], static_cast<int>(mRows.size()));
+    if (engine::Text* none = mNoRows.Get())
+        none->text = mRows.empty() ? "no providers yet: they are made once the filter check "
+                                     "answers 0"
+                                   : "";
     for (size_t i = 0; i < mRows.size() && i < snapshot.providers.size(); ++i) {
         if (engine::Text* info = mRows[i].info.Get())
             info->text = app::debugger::ProviderLine(snapshot.providers[i]);

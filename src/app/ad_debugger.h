@@ -44,7 +44,7 @@ class AdDebugger : public engine::Component {
     void ToggleFill(int index);
     static AdBase* Provider(int index);
 
-    engine::Ref<engine::Text> mStatus, mLower;
+    engine::Ref<engine::Text> mStatus, mLower, mNoRows;
     engine::Ref<engine::Image> mTabEvents, mTabParams;
     engine::Ref<engine::GameObject> mRoot;
     std::vector<Row> mRows;
