@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "ads/ad_snapshot.h"
 #include "engine/game_object.h"
 #include "engine/graphics.h"
@@ -170,6 +170,6 @@ void AdDebugger::Update() {
     // A few refreshes a second are plenty to read, and keep the text's texture mostly cached.
     if (engine::Time::time < mNextRefresh) return;
     mNextRefresh = engine::Time::time + 0.25;
-    AdSdk* ads = AdSdk::Instance();
+    AdController* ads = AdController::Get();
     if (ads && mText) mText->text = Describe(ads->Snapshot());
 }
