@@ -72,7 +72,7 @@ class AdSdk : public Singleton<AdSdk>, public AdController {
     std::vector<int> remindersScheduled;  // the hours handed to the reminders this run
     bool remindersSet = false;
 
-    /// The local clock; tests drive it. Empty: the system clock.
+    /// The local clock; tests drive it. Empty: the device's.
     std::function<LocalTime()>& localClock = mMenuVideo.clock;
     LocalTime Now() const { return mMenuVideo.Now(); }
 
