@@ -17,7 +17,8 @@
 #include <mutex>
 #include <thread>
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
+#include "ads/ad_snapshot.h"
 #include "app/scenes.h"
 #include "bench_main.h"
 #include "core/singleton.h"
@@ -47,6 +48,14 @@ using Clock = std::chrono::steady_clock;
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool HasOwnProvider() {
+    AdController* ads = AdController::Get();
+    if (!ads) return false;
+    for (const AdSnapshot::Provider& p : ads->Snapshot().providers)
+        if (p.name == "own") return true;
+    return false;
 }
 
 // The sample art under generated names: app i shows the pictures of sample app i % 7.
@@ -127,11 +136,13 @@ Result RunOnce(int apps) {
     auto next = start;
     const auto tick = std::chrono::microseconds(16667);
     double giftAt = -1;
+    bool selfAdsOn = false;  // the "own" provider exists; providers are only ever added
     while (std::chrono::duration<double>(Clock::now() - start).count() < 90) {
         const auto t0 = Clock::now();
         engine::Engine::Frame(1.f / 60);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        if (AdSdk::Instance()->showSelfAd) result.frameMs.push_back(ms);
+        selfAdsOn = selfAdsOn || HasOwnProvider();
+        if (selfAdsOn) result.frameMs.push_back(ms);
         const double now = std::chrono::duration<double>(Clock::now() - start).count();
         UIControl* root = UIControl::gUIControl.Get();
         if (giftAt < 0 && root) {

@@ -18,6 +18,8 @@
 #include "services/alarm_receiver.h"
 #include "ui/dialog_events.h"
 
+AdController* AdController::Get() { return AdSdk::Instance(); }
+
 void AdSdk::Awake() {
     AdConfig::onlineParams = [](const std::string& key) {
         AdSdk* ads = AdSdk::Instance();

@@ -5,7 +5,8 @@
 // (AdSwitches), the analytics events (AdAnalytics), the draws and pacing (AdMediation), the
 // menu-switch video's clock (MenuVideo) and the filter check (AdFilterCheck). What lives above
 // the ad layer (the self-ad provider, the quit dialogs, the more-games board, the debugger)
-// it reaches through the AdPages the app hands in at start-up.
+// it reaches through the AdPages the app hands in at start-up. The screens and services ask it
+// through AdController, so only the app's wiring and the tests of the face include this header.
 // Requests made while no configuration exists (off the device, or before the parameters arrive)
 // return at once; requests made before providers exist find nothing ready.
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ads/ad_analytics.h"
+#include "ads/ad_controller.h"
 #include "ads/ad_filter_check.h"
 #include "ads/ad_mediation.h"
 #include "ads/ad_pages.h"
@@ -26,7 +28,7 @@ struct AdSnapshot;
 class UIDialog;
 class SelfAdIconData;
 
-class AdSdk : public Singleton<AdSdk> {
+class AdSdk : public Singleton<AdSdk>, public AdController {
   public:
     using LocalTime = MenuVideo::LocalTime;
     using AdKind = AdMediation::AdKind;
@@ -70,38 +72,39 @@ class AdSdk : public Singleton<AdSdk> {
     std::vector<int> remindersScheduled;  // the hours handed to the reminders this run
     bool remindersSet = false;
 
-    /// The local clock; tests drive it. Empty: the system clock.
+    /// The local clock; tests drive it. Empty: the device's.
     std::function<LocalTime()>& localClock = mMenuVideo.clock;
     LocalTime Now() const { return mMenuVideo.Now(); }
 
-    void Init(engine::GameObject* go);
+    void Init(engine::GameObject* go) override;
     bool IsAdConfInited() const;
     bool IsShowProvider(const std::string& provider) const;
     void OnAdEvent(AdBase* ad, AdBase::AdEvent adEvent) { mMediation.OnAdEvent(ad, adEvent); }
 
-    void ShowBanner() { mMediation.ShowBanner(); }
-    void HideBanner() { mMediation.HideBanner(); }
+    void ShowBanner() override { mMediation.ShowBanner(); }
+    void HideBanner() override { mMediation.HideBanner(); }
     void ShowInterstitial();
-    void ShowSmartInterstitial(int times);
-    void ShowRewardedVideo();
-    bool canWatchVideo() const { return mMediation.canWatchVideo(); }
-    bool IsVideoReady() const { return mMediation.IsVideoReady(); }
+    void ShowSmartInterstitial(int times) override;
+    void ShowRewardedVideo() override;
+    bool canWatchVideo() const override { return mMediation.canWatchVideo(); }
+    bool IsVideoReady() const override { return mMediation.IsVideoReady(); }
+    int GetPopVideoTimes() const override { return PopVideoTimes; }
     AdBase* GetCurrentVideo() const { return currentVideo.Get(); }
     void DeleteCurrentVideo() { currentVideo.Reset(); }
-    void OnPause();
-    void OnResume();
+    void OnPause() override;
+    void OnResume() override;
     void ShowSwitchMenuVideo();
-    void ShowSelfAd(const SelfAdIconData& iconData);
-    void ShowQuit();
+    void ShowSelfAd(const SelfAdIconData& iconData) override;
+    void ShowQuit() override;
     bool IsShowingQuitDialog() const;
-    bool IsShowingMoreDialog() const { return uiMoreDialogShow; }
-    void SetUIMoreState(bool isshow) { uiMoreDialogShow = isshow; }
-    void ShowMore();
+    bool IsShowingMoreDialog() const override { return uiMoreDialogShow; }
+    void SetUIMoreState(bool isshow) override { uiMoreDialogShow = isshow; }
+    void ShowMore() override;
     void ShowRate();
-    void SentToBack();
+    void SentToBack() override;
     void DebugFunction() { mMediation.LogProviders(); }
     /// What the parts are doing now, for the mediation debugger.
-    AdSnapshot Snapshot();
+    AdSnapshot Snapshot() override;
     /// The parts the mediation debugger acts on.
     AdMediation& Mediation() { return mMediation; }
     MenuVideo& MenuVideoClock() { return mMenuVideo; }
@@ -115,18 +118,18 @@ class AdSdk : public Singleton<AdSdk> {
     // Online parameters and remote switches.
     std::string GetOnlineParam(const std::string& key) { return mSwitches.GetOnlineParam(key); }
     OptionList GetRemoteConfig(const std::string& key) { return mSwitches.GetRemoteConfig(key); }
-    std::string GetFbShareUrl();
+    std::string GetFbShareUrl() override;
     std::vector<int> GetNotificationContent() { return mSwitches.GetNotificationContent(); }
-    int GetRatePopTimes() { return mSwitches.GetRatePopTimes(); }
+    int GetRatePopTimes() override { return mSwitches.GetRatePopTimes(); }
     bool IsForceRedirect() { return mSwitches.IsForceRedirect(); }
     std::string GetRedirectUrl() { return mSwitches.GetRedirectUrl(); }
     bool IsFilterIp() { return mSwitches.IsFilterIp(); }
     std::string GetCheckUrl() { return mSwitches.GetCheckUrl(); }
-    bool IsShowSelfAd();
-    bool IsShowRewardBoard();
+    bool IsShowSelfAd() override;
+    bool IsShowRewardBoard() override;
 
     // Analytics: on the device only.
-    void UmengOnEvent(const std::string& key, const std::string& value) {
+    void UmengOnEvent(const std::string& key, const std::string& value) override {
         mAnalytics.OnEvent(key, value);
     }
     void UmengOnEvent(const std::string& key) { mAnalytics.OnEvent(key); }

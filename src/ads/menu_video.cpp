@@ -5,12 +5,11 @@
 #include <sstream>
 
 #include "core/game_save_data.h"
+#include "platform/local_clock.h"
 
 MenuVideo::MenuVideo(const std::shared_ptr<AdConfig>& conf) : mConf(conf) {}
 
-MenuVideo::LocalTime MenuVideo::Now() const {
-    return clock ? clock() : std::chrono::system_clock::now();
-}
+MenuVideo::LocalTime MenuVideo::Now() const { return clock ? clock() : platform::LocalNow(); }
 
 bool MenuVideo::IsDueAfterPause() const {
     return mConf && MinutesBetween(pauseDT, Now()) >= mConf->menuVideoInterval;

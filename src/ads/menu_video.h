@@ -14,7 +14,7 @@ class MenuVideo {
 
     explicit MenuVideo(const std::shared_ptr<AdConfig>& conf);
 
-    /// The local clock; tests drive it. Empty: the system clock.
+    /// The local clock; tests drive it. Empty: the device's.
     std::function<LocalTime()> clock;
     LocalTime pauseDT = LocalTime::min();
     LocalTime lastDT = LocalTime::min();

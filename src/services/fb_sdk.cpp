@@ -1,6 +1,6 @@
 #include "services/fb_sdk.h"
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "engine/bind.h"
 #include "engine/log.h"
 #include "platform/app_info.h"
@@ -8,7 +8,7 @@
 namespace {
 
 void SendShareEvent(const std::string& value) {
-    if (AdSdk* ads = AdSdk::Instance()) ads->UmengOnEvent("FaceBookShare", value);
+    if (AdController* ads = AdController::Get()) ads->UmengOnEvent("FaceBookShare", value);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ bool FBSdk::IsInitialized() const {
 }
 
 void FBSdk::Share() {
-    AdSdk* ads = AdSdk::Instance();
+    AdController* ads = AdController::Get();
     const std::string url = ads ? ads->GetFbShareUrl() : platform::GetAppInfo().defaultShareUrl;
     if (platform::SocialSdk* social = platform::GetSocialSdk())
         social->ShareLink(url, "", "", "", engine::Bind(this, &FBSdk::OnShareLink));

@@ -1,6 +1,6 @@
 #include "services/rate_controller.h"
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "core/game_save_data.h"
 #include "core/utils.h"
 #include "platform/app_info.h"
@@ -13,7 +13,7 @@ void RateController::Awake() {
 }
 
 bool RateController::IsShowRate() {
-    AdSdk* ads = AdSdk::Instance();
+    AdController* ads = AdController::Get();
     if (!ads || !ads->IsShowSelfAd()) return false;
     ++saveData.askedRateTime;
     Save();

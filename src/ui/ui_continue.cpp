@@ -1,6 +1,6 @@
 #include "ui/ui_continue.h"
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "core/data_statistics.h"
 #include "core/data_user.h"
 #include "engine/bind.h"
@@ -35,7 +35,7 @@ void UIContinue::BackHome() {
     if (!root) return;
     afterJumpToCallback = [giveUp = engine::Bind(root->uiGame.Get(), &UIGame::GameGiveUp)] {
         giveUp();
-        if (AdSdk* ads = AdSdk::Instance())
+        if (AdController* ads = AdController::Get())
             ads->ShowSmartInterstitial(DataStatistics::Instance()->playTimes());
     };
     DoJumpTo(root->uiHome.Get());
@@ -47,5 +47,5 @@ void UIContinue::FreeVideo() {
 
 void UIQuitWindow::Exit() {
     Close(true);
-    if (AdSdk* ads = AdSdk::Instance()) ads->SentToBack();
+    if (AdController* ads = AdController::Get()) ads->SentToBack();
 }

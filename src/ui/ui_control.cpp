@@ -1,6 +1,6 @@
 #include "ui/ui_control.h"
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "core/data_setting.h"
 #include "core/data_user.h"
 #include "core/utils.h"
@@ -26,7 +26,7 @@ void UIControl::Awake() {
     sRoot = this;
     Utils::GetAllPackages();
     mBallSpeed = 8;
-    if (AdSdk* ads = AdSdk::Instance()) ads->Init(canvas.Get());
+    if (AdController* ads = AdController::Get()) ads->Init(canvas.Get());
     WidgetPool::Instance()->Init();
     if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->defaultPath = "Sound/";
     ControlGameMusic();
@@ -56,11 +56,11 @@ void UIControl::Start() {
     if (uiHome) uiHome->Show(true);
     engine::Log::Info("Home screen shown at " + std::to_string(engine::Time::realtimeSinceStartup) +
                       " s");
-    if (AdSdk* ads = AdSdk::Instance()) ads->OnResume();
+    if (AdController* ads = AdController::Get()) ads->OnResume();
 }
 
 void UIControl::OnApplicationPause(bool paused) {
-    AdSdk* ads = AdSdk::Instance();
+    AdController* ads = AdController::Get();
     if (!ads) return;
     if (paused)
         ads->OnPause();
@@ -134,7 +134,8 @@ void UIControl::ShowVideoOpen() {
 void UIControl::ShowVideoUnavailable() {
     if (UITipVideoUnavailable* d = OpenDialog(uiVideoUnavailable, "UITipVideoUnavailable")) {
         d->Show(true);
-        if (AdSdk* ads = AdSdk::Instance()) ads->UmengOnEvent("UmengClickToWatchVideo", "False");
+        if (AdController* ads = AdController::Get())
+            ads->UmengOnEvent("UmengClickToWatchVideo", "False");
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "core/data_statistics.h"
 #include "core/data_user.h"
 #include "core/utils.h"
@@ -103,7 +103,7 @@ void UIGame::GameOver(int overFloorIndex) {
     if (Speaker* s = Speaker::Instance()) s->PlayGameLose();
     gameOverFloorIndex = overFloorIndex;
     engine::Log::Info("GameOver!");
-    if (AdSdk* ads = AdSdk::Instance())
+    if (AdController* ads = AdController::Get())
         ads->UmengOnEvent("GameOver", std::to_string(gameOverFloorIndex));
     UIRoot* root = UIRoot::Get();
     if (!root) return;

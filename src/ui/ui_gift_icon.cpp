@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "core/utils.h"
 #include "engine/bind.h"
 #include "promo/self_ad.h"
@@ -13,7 +13,7 @@ void UIGiftIcon::Awake() {
 
 void UIGiftIcon::LateUpdate() {
     if (hasShow) return;
-    AdSdk* ads = AdSdk::Instance();
+    AdController* ads = AdController::Get();
     if (ads && ads->IsShowRewardBoard()) UpdateGiftIcon();
 }
 
@@ -23,7 +23,7 @@ void UIGiftIcon::UpdateGiftIcon() {
         if (uiGiftBtn) {
             uiGiftBtn->onClick.clear();
             uiGiftBtn->AddListener(engine::Bind(this, [] {
-                if (AdSdk* ads = AdSdk::Instance()) ads->ShowMore();
+                if (AdController* ads = AdController::Get()) ads->ShowMore();
             }));
         }
     } else {
@@ -34,7 +34,7 @@ void UIGiftIcon::UpdateGiftIcon() {
         if (uiGiftBtn) {
             uiGiftBtn->onClick.clear();
             uiGiftBtn->AddListener(engine::Bind(this, [this, icon] {
-                if (AdSdk* ads = AdSdk::Instance()) ads->ShowSelfAd(*icon);
+                if (AdController* ads = AdController::Get()) ads->ShowSelfAd(*icon);
                 UpdateGiftIcon();  // every click moves the icon on to a new random app
             }));
         }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "core/data_user.h"
 #include "ui/ui_game.h"
 #include "ui/ui_root.h"
@@ -24,7 +24,7 @@ void UIHome::WatchAds() {
 
 void UIHome::DoClose() {
     if (!floatSonDialog.empty()) return;
-    if (AdSdk* ads = AdSdk::Instance()) ads->ShowQuit();
+    if (AdController* ads = AdController::Get()) ads->ShowQuit();
 }
 
 void UIHome::BeforeShow() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "engine/bind.h"
 #include "engine/log.h"
 #include "promo/ad_reward_board.h"
@@ -10,7 +10,7 @@
 
 void UIMore::BeforeShow() {
     // The banner stays off over the board until its close, also when a banner loads meanwhile.
-    if (AdSdk* ads = AdSdk::Instance()) {
+    if (AdController* ads = AdController::Get()) {
         ads->SetUIMoreState(true);
         ads->HideBanner();
     }
@@ -40,7 +40,7 @@ void UIMore::DoAfterClose() {
     for (auto& item : moreItemList)
         if (item) engine::Destroy(item->gameObject());
     moreItemList.clear();
-    if (AdSdk* ads = AdSdk::Instance()) {
+    if (AdController* ads = AdController::Get()) {
         ads->SetUIMoreState(false);
         ads->ShowBanner();
     }
@@ -49,7 +49,7 @@ void UIMore::DoAfterClose() {
 
 // A board closed by a jump never reaches its end of close; banners must not stay off for good.
 void UIMore::OnDestroy() {
-    if (AdSdk* ads = AdSdk::Instance(); ads && ads->IsShowingMoreDialog())
+    if (AdController* ads = AdController::Get(); ads && ads->IsShowingMoreDialog())
         ads->SetUIMoreState(false);
 }
 

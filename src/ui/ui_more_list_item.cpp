@@ -1,6 +1,6 @@
 #include "ui/ui_more_list_item.h"
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "core/utils.h"
 #include "engine/bind.h"
 #include "engine/log.h"
@@ -61,7 +61,7 @@ void UIMoreListItem::OnClick() {
     if (!mRewardsave) return;
     std::shared_ptr<AdRewardSave> r = mRewardsave;
     AdRewardBoard* board = AdRewardBoard::Instance();
-    AdSdk* ads = AdSdk::Instance();
+    AdController* ads = AdController::Get();
     if (r->state == APP_STATE_NOT_INTALL) {
         if (board) board->OpenMarket(r->appId, r->url);
         if (ads) ads->UmengOnEvent("UmengMorePlayNowEvent", r->appId);

@@ -1,6 +1,6 @@
 #include "ui/ui_tips.h"
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "core/data_user.h"
 #include "engine/bind.h"
 #include "engine/log.h"
@@ -88,7 +88,7 @@ void UITipRate::StarMark(int num) {
 void UITipVideoAddHints::WatchVideo() {
     Close(true);
     if (!platform::IsAndroid()) return;
-    AdSdk* ads = AdSdk::Instance();
+    AdController* ads = AdController::Get();
     UIRoot* root = UIRoot::Get();
     if (!ads || !root) return;
     if (UITipVideoOpen::IsOffered()) {
@@ -105,12 +105,12 @@ void UITipVideoAddHints::WatchVideo() {
 }
 
 bool UITipVideoOpen::IsOffered() {
-    AdSdk* ads = AdSdk::Instance();
+    AdController* ads = AdController::Get();
     return ads && ads->canWatchVideo() && ads->IsVideoReady();
 }
 
 void UITipVideoOpen::Awake() {
-    if (AdSdk* ads = AdSdk::Instance()) mVideosAtOpen = ads->PopVideoTimes;
+    if (AdController* ads = AdController::Get()) mVideosAtOpen = ads->GetPopVideoTimes();
 }
 
 void UITipVideoOpen::Update() {
@@ -123,6 +123,6 @@ void UITipVideoOpen::Update() {
 
 void UITipVideoOpen::OKBtn() {
     Close(true);
-    AdSdk* ads = AdSdk::Instance();
-    if (ads && ads->PopVideoTimes == mVideosAtOpen) ads->ShowRewardedVideo();
+    AdController* ads = AdController::Get();
+    if (ads && ads->GetPopVideoTimes() == mVideosAtOpen) ads->ShowRewardedVideo();
 }

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "ads/ad_admob.h"
+#include "ads/ad_controller.h"
 #include "ads/ad_facebook.h"
 #include "ads/ad_iron_src.h"
-#include "ads/ad_sdk.h"
 #include "ads/ad_u3d.h"
 #include "ads/ad_vungle.h"
 #include "engine/event_system.h"
@@ -41,7 +41,7 @@ struct AdaptersTest : MainSceneTest {
         canvas = GameObject::Create("Canvas");
         canvas->GetTransform().SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {360, 640}, {720, 1280});
         GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-        AdSdk::Instance()->Init(canvas);  // connects to the online parameters
+        AdController::Get()->Init(canvas);  // connects to the online parameters
         conf.showBanner = conf.showInterstitial = conf.showVideo = conf.showRewardedVideo = true;
     }
     void TearDown() override {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "support/main_scene_fixture.h"
 
 namespace {
@@ -30,10 +30,11 @@ struct AdBaseTest : MainSceneTest {
     void Params(const std::string& json) {
         std::ofstream(dataDir + "/device/online_params.json") << json;
     }
+    AdConfig conf;
+    /// A configuration that reads the emulated device's parameters, as the controller's does.
     AdConfig& Conf() {
-        AdSdk* ads = AdSdk::Instance();
-        ads->Init(engine::GameObject::Create("Canvas"));
-        return *ads->adConfg;
+        AdController::Get()->Init(engine::GameObject::Create("Canvas"));
+        return conf;
     }
 };
 

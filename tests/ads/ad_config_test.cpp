@@ -2,7 +2,9 @@
 
 #include <fstream>
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
+#include "ads/ad_snapshot.h"
+#include "ads/ad_switches.h"
 #include "services/rate_controller.h"
 #include "support/main_scene_fixture.h"
 
@@ -30,45 +32,55 @@ struct OnlineParamsTest : MainSceneTest {
     void Params(const std::string& json) {
         std::ofstream(dataDir + "/device/online_params.json") << json;
     }
-    AdSdk& Start() {
-        AdSdk* ads = AdSdk::Instance();
+    AdController& Start() {
+        AdController* ads = AdController::Get();
         ads->Init(engine::GameObject::Create("Canvas"));
         return *ads;
+    }
+    /// The configuration the controller has taken so far; empty while it has none.
+    static std::optional<AdConfig> Taken(AdController& ads) {
+        std::optional<AdConfig> conf = ads.Snapshot().conf;
+        if (conf && !conf->isInit) conf.reset();
+        return conf;
     }
 };
 
 TEST_F(OnlineParamsTest, TheControllerWaitsForTheProvidersAndTakesTheSwitchesInThatPass) {
-    AdSdk& ads = Start();
+    AdController& ads = Start();
     Seconds(2.5);
-    EXPECT_FALSE(ads.IsAdConfInited()) << "no parameters yet: it keeps polling";
+    EXPECT_FALSE(Taken(ads)) << "no parameters yet: it keeps polling";
     Params(R"({"ad_provider":"admob=1;fb=0;admob=1","ad_opts":"banner_on=1;banner_on=0;video_on=1",
                "full_opts_extra":"times=abc;video_cap= 2 ;video_menu=5"})");
     Seconds(1.1);
-    ASSERT_TRUE(ads.IsAdConfInited());
-    EXPECT_EQ(ads.adConfg->providers, (std::vector<std::string>{"admob", "admob"}));
-    EXPECT_FALSE(ads.adConfg->showBanner);
-    EXPECT_TRUE(ads.adConfg->showVideo);
-    EXPECT_EQ(ads.adConfg->showInterval, 3);
-    EXPECT_EQ(ads.adConfg->showVideoTimes, 2);
-    EXPECT_EQ(ads.adConfg->menuVideoInterval, 5);
-    EXPECT_FALSE(ads.adConfg->delay);
+    std::optional<AdConfig> conf = Taken(ads);
+    ASSERT_TRUE(conf);
+    EXPECT_EQ(conf->providers, (std::vector<std::string>{"admob", "admob"}));
+    EXPECT_FALSE(conf->showBanner);
+    EXPECT_TRUE(conf->showVideo);
+    EXPECT_EQ(conf->showInterval, 3);
+    EXPECT_EQ(conf->showVideoTimes, 2);
+    EXPECT_EQ(conf->menuVideoInterval, 5);
+    EXPECT_FALSE(conf->delay);
     EXPECT_TRUE(ads.canWatchVideo());
 }
 
+// The services ask the controller; the other switches are read by its part on the same service.
 TEST_F(OnlineParamsTest, RemoteSwitchesAndTheirDefaults) {
-    AdSdk& ads = Start();
-    EXPECT_TRUE(ads.IsFilterIp());
-    EXPECT_EQ(ads.GetCheckUrl(), "");
+    AdController& ads = Start();
+    const auto conf = std::make_shared<AdConfig>();
+    AdSwitches switches(conf, AdConfig::onlineParams);
+    EXPECT_TRUE(switches.IsFilterIp());
+    EXPECT_EQ(switches.GetCheckUrl(), "");
     EXPECT_EQ(ads.GetFbShareUrl(), "https://volley.torvane.com/play");
-    EXPECT_EQ(ads.GetNotificationContent(), (std::vector<int>{24, 72, 120}));
+    EXPECT_EQ(switches.GetNotificationContent(), (std::vector<int>{24, 72, 120}));
     Params(R"({"app_opts":"rate_pop=3;rate_pop=5;force_redirect= 1 ","fb_share":"url=a;url=",
                "ip_filter":"check=x;exe=0","notification":"exe=1;timespan=12,48"})");
     EXPECT_EQ(ads.GetRatePopTimes(), 3);
-    EXPECT_TRUE(ads.IsForceRedirect());
+    EXPECT_TRUE(switches.IsForceRedirect());
     EXPECT_EQ(ads.GetFbShareUrl(), "");
-    EXPECT_FALSE(ads.IsFilterIp());
-    EXPECT_EQ(ads.GetCheckUrl(), "x");
-    EXPECT_EQ(ads.GetNotificationContent(), (std::vector<int>{12, 48}));
+    EXPECT_FALSE(switches.IsFilterIp());
+    EXPECT_EQ(switches.GetCheckUrl(), "x");
+    EXPECT_EQ(switches.GetNotificationContent(), (std::vector<int>{12, 48}));
     struct Case {
         const char* notification;
         std::vector<int> hours;
@@ -78,7 +90,7 @@ TEST_F(OnlineParamsTest, RemoteSwitchesAndTheirDefaults) {
                                            {"exe=1;timespan=6,x", {24, 72, 120}},
                                            {"exe=1;timespan=1;timespan=2", {2}}}) {
         Params(std::string(R"({"notification":")") + c.notification + "\"}");
-        EXPECT_EQ(ads.GetNotificationContent(), c.hours) << c.notification;
+        EXPECT_EQ(switches.GetNotificationContent(), c.hours) << c.notification;
     }
 }
 

@@ -1,9 +1,12 @@
 // Online parameters are outside input: whatever text arrives, the grammar and every consumer
 // parse it to something sane, without a crash or a hang.
+#include <algorithm>
 #include <fstream>
 
 #include "ads/ad_config.h"
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
+#include "ads/ad_snapshot.h"
+#include "ads/ad_switches.h"
 #include "support/main_scene_fixture.h"
 
 namespace {
@@ -36,13 +39,13 @@ TEST(ParamGrammarTest, BadTextParsesByTheRules) {
               (std::pair<std::string, std::string>{"k9999", "9999"}));
 }
 
-// The controller reading hostile parameters from the emulated service.
+// The controller, and its switches, reading hostile parameters from the emulated service.
 struct HostileParamsTest : MainSceneTest {
     void Params(const nlohmann::json& values) {
         std::ofstream(dataDir + "/device/online_params.json") << values.dump();
     }
-    AdSdk& Start() {
-        AdSdk* ads = AdSdk::Instance();
+    AdController& Start() {
+        AdController* ads = AdController::Get();
         ads->Init(engine::GameObject::Create("Canvas"));
         return *ads;
     }
@@ -60,23 +63,27 @@ TEST_F(HostileParamsTest, NumbersOutOfRangeTakeTheirFallbacksAndHugeListsAreKept
             {"notification", "exe=1;timespan=2147483647,99999999999999"},
             {"app_opts", "rate_pop=1e9;force_redirect=0x1"},
             {"ip_filter", "exe=1;exe=0;check="}});
-    AdSdk& ads = Start();
+    AdController& ads = Start();
     Seconds(1.1);
-    ASSERT_TRUE(ads.IsAdConfInited());
-    EXPECT_EQ(ads.adConfg->providers.size(), 5000u);
-    EXPECT_TRUE(ads.IsShowProvider("x9998"));
-    EXPECT_TRUE(ads.adConfg->showBanner);
-    EXPECT_FALSE(ads.adConfg->showInterstitial);
-    EXPECT_EQ(ads.adConfg->showInterval, 3);
-    EXPECT_EQ(ads.adConfg->showVideoTimes, 100);
-    EXPECT_EQ(ads.adConfg->menuVideoInterval, 2147483647);
-    EXPECT_EQ(ads.adConfg->delay, -5);
-    EXPECT_EQ(ads.GetNotificationContent(), (std::vector<int>{24, 72, 120}))
+    const std::optional<AdConfig> taken = ads.Snapshot().conf;
+    ASSERT_TRUE(taken && taken->isInit);
+    const auto conf = std::make_shared<AdConfig>(*taken);
+    const std::vector<std::string>& keys = conf->providers;
+    EXPECT_EQ(keys.size(), 5000u);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "x9998"), keys.end());
+    EXPECT_TRUE(conf->showBanner);
+    EXPECT_FALSE(conf->showInterstitial);
+    EXPECT_EQ(conf->showInterval, 3);
+    EXPECT_EQ(conf->showVideoTimes, 100);
+    EXPECT_EQ(conf->menuVideoInterval, 2147483647);
+    EXPECT_EQ(conf->delay, -5);
+    AdSwitches switches(conf, AdConfig::onlineParams);
+    EXPECT_EQ(switches.GetNotificationContent(), (std::vector<int>{24, 72, 120}))
         << "a piece out of range drops it whole";
     EXPECT_EQ(ads.GetRatePopTimes(), 0);
-    EXPECT_FALSE(ads.IsForceRedirect());
-    EXPECT_TRUE(ads.IsFilterIp()) << "the first exe entry counts";
-    EXPECT_EQ(ads.GetCheckUrl(), "");
+    EXPECT_FALSE(switches.IsForceRedirect());
+    EXPECT_TRUE(switches.IsFilterIp()) << "the first exe entry counts";
+    EXPECT_EQ(switches.GetCheckUrl(), "");
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
+#include "ads/ad_snapshot.h"
 #include "engine/http_client.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "platform/device_overlay.h"
+#include "platform/local_clock.h"
 #include "support/emulated_ad_networks.h"
 #include "support/main_scene_fixture.h"
 #include "support/promo_fixture.h"
@@ -59,6 +61,7 @@ struct AutoplayTest : MainSceneTest {
     void TearDown() override {
         platform::DeviceOverlay::RemoveFullScreenListener(pageListener);
         ResetEmulatedAdNetworks();
+        platform::InstallLocalClock(nullptr);
         engine::InstallHttp(nullptr);
         platform::ConfigureLinkOpener({});
         MainSceneTest::TearDown();
@@ -68,16 +71,17 @@ struct AutoplayTest : MainSceneTest {
 TEST_F(AutoplayTest, PlaysThroughTheTestAdsAndOpensNoLink) {
     LoadMain();
     // The menu-switch video keeps to game time here, so several come in the run.
-    AdSdk* ads = AdSdk::Instance();
-    ads->localClock = [] {
-        return AdSdk::LocalTime{} + std::chrono::hours(24 * 365 * 50) +
+    platform::InstallLocalClock([] {
+        return platform::LocalTime{} + std::chrono::hours(24 * 365 * 50) +
                std::chrono::milliseconds(static_cast<long long>(engine::Time::time * 1000));
-    };
+    });
+    AdController* ads = AdController::Get();
     engine::GameObject* driver = engine::GameObject::Create("Driver");
     engine::SceneManager::DontDestroyOnLoad(driver);
     auto* bot = driver->AddComponent<app::AutoPlayer>();
     // The filter check and the catalogue arrive in real time.
-    ASSERT_TRUE(FramesUntil([&] { return ads->adList.size() == 6 && ads->IsVideoReady(); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ads->Snapshot().providers.size() == 6 && ads->IsVideoReady(); }));
     Seconds(15 * 60);
 
     EXPECT_GE(pagesShown, 2) << "test ads covered the game, and the bot got past them "

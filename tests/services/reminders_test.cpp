@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "engine/log.h"
 #include "services/alarm_receiver.h"
 #include "services/notification_util.h"
@@ -119,7 +119,7 @@ TEST_F(RemindersTest, ALaunchSchedulesTheConfiguredDelaysOnceTheConfigurationArr
         std::filesystem::remove(dataDir + "/device/online_params.json");
         if (c.params) Params(c.params);
         engine::LogCapture log;
-        AdSdk::Instance()->Init(engine::GameObject::Create("Canvas"));
+        AdController::Get()->Init(engine::GameObject::Create("Canvas"));
         Seconds(10);
         std::vector<int> seconds;
         for (const json& a : Alarms()) seconds.push_back(a["seconds"]);

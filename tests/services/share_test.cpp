@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "ads/ad_sdk.h"
+#include "ads/ad_controller.h"
 #include "engine/button.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -22,7 +22,7 @@ struct ShareTest : MainSceneTest {
         MainSceneTest::SetUp();
         deviceDir = dataDir + "/device";
         platform::InstallSocialSdk(std::make_unique<platform::EmulatedSocialSdk>(deviceDir));
-        AdSdk::Instance()->Init(engine::GameObject::Create("Canvas"));
+        AdController::Get()->Init(engine::GameObject::Create("Canvas"));
     }
     void TearDown() override {
         MainSceneTest::TearDown();
