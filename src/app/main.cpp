@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/check_params.h"
 #include "app/command_line.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
+    if (!parsed.options.checkParams.empty())
+        return app::CheckParamsFile(parsed.options.checkParams, parsed.options.json);
     return app::Run(parsed.options);
 }
