@@ -4,6 +4,7 @@
 #include <random>
 
 #include "ads/ad_snapshot.h"
+#include "core/play_record.h"
 #include "core/utils.h"
 #include "core/weighted_draw.h"
 #include "engine/event_bus.h"
@@ -61,6 +62,7 @@ AdBase* AdMediation::SelectAd(AdKind kind) {
     }
     const core::WeightedDrawResult drawn = core::WeightedDraw(weights, DrawBelow);
     AdBase* chosen = drawn.index ? ready[*drawn.index] : nullptr;
+    if (chosen) ++PlayRecord::Get().drawsWon[static_cast<int>(kind)][chosen->ToString()];
     lastDraw[static_cast<int>(kind)] = {true, drawn.total, drawn.r,
                                         chosen ? chosen->ToString() : std::string()};
     return chosen;
@@ -120,7 +122,10 @@ engine::Task AdMediation::ShowAfterDelay(engine::Ref<AdBase> ad, int delay) {
         co_await engine::NextFrame();
     else
         co_await engine::WaitForSeconds(static_cast<float>(Utils::GetRandomInt(delay)));
-    if (AdBase* shown = ad.Get()) shown->ShowInterstitial();
+    if (AdBase* shown = ad.Get()) {
+        PlayRecord::Get().InterstitialShown();
+        shown->ShowInterstitial();
+    }
 }
 
 void AdMediation::ShowRewardedVideo(Callback<> finished) {
@@ -130,9 +135,11 @@ void AdMediation::ShowRewardedVideo(Callback<> finished) {
     currentVideo = drawn;
     drawn->ShowVideo(std::move(finished));
     ++videosShown;
+    PlayRecord::Get().videoTimes.push_back(PlayRecord::Now());
 }
 
 void AdMediation::GrantVideoReward() {
+    ++PlayRecord::Get().videosRewarded;
     engine::EventBus::Get().Broadcast("GET_GIFTS", kVideoRewardCoins);
 }
 

@@ -25,8 +25,8 @@ struct ProviderName {
     const char* key;
     const char* adapter;
 };
-constexpr ProviderName kProviders[] = {{"admob", "admob"}, {"fb", "fb"},   {"ironsrc", "ironsrc"},
-                                       {"u3d", "u3d2"},    {"vg", "vg5"},  {"own", "own"}};
+constexpr ProviderName kProviders[] = {{"admob", "admob"}, {"fb", "fb"},  {"ironsrc", "ironsrc"},
+                                       {"u3d", "u3d2"},    {"vg", "vg5"}, {"own", "own"}};
 
 // The ids each network's adapter cannot load a kind without (index: banner, interstitial,
 // video). The self ads need none.
@@ -35,7 +35,9 @@ std::vector<std::string> NeededIds(const std::string& adapter, int kind) {
     if (adapter == "fb") return {kind == 1 ? "fb_f" : ""};
     if (adapter == "ironsrc") return {kind > 0 ? "app_key" : ""};
     if (adapter == "u3d2" || adapter == "vg5")
-        return {kind > 0 ? "app_key" : "", kind == 1 ? adapter + "_f" : kind == 2 ? adapter + "_v" : ""};
+        return {kind > 0 ? "app_key" : "", kind == 1   ? adapter + "_f"
+                                           : kind == 2 ? adapter + "_v"
+                                                       : ""};
     return {};
 }
 
@@ -61,7 +63,8 @@ std::vector<std::pair<std::string, std::vector<EntrySpec>>> Catalogue() {
                     {"delay", Type::Int}}});
     for (int kind = 0; kind < 3; ++kind) {
         std::vector<EntrySpec> weights;
-        for (auto& p : kProviders) weights.push_back({p.adapter + std::string(kKindSuffix[kind]), Type::Int});
+        for (auto& p : kProviders)
+            weights.push_back({p.adapter + std::string(kKindSuffix[kind]), Type::Int});
         all.push_back({kWeightParam[kind], weights});
     }
     for (auto& p : kProviders) {
@@ -73,14 +76,13 @@ std::vector<std::pair<std::string, std::vector<EntrySpec>>> Catalogue() {
                         {"app_key", Type::Text}}});
     }
     all.push_back({"ad_build", {{"keyword", Type::List}}});
-    all.push_back({"own_opts",
-                   {{"conf", Type::Text}, {"icon_url", Type::Text}, {"pic_url", Type::Text}}});
+    all.push_back(
+        {"own_opts", {{"conf", Type::Text}, {"icon_url", Type::Text}, {"pic_url", Type::Text}}});
     all.push_back({"fb_share", {{"url", Type::Text}}});
     all.push_back({"notification", {{"exe", Type::Flag}, {"timespan", Type::Hours}}});
-    all.push_back({"app_opts",
-                   {{"rate_pop", Type::Int},
-                    {"force_redirect", Type::Int},
-                    {"redirect_url", Type::Text}}});
+    all.push_back(
+        {"app_opts",
+         {{"rate_pop", Type::Int}, {"force_redirect", Type::Int}, {"redirect_url", Type::Text}}});
     all.push_back({"ip_filter", {{"exe", Type::Flag}, {"check", Type::Text}}});
     return all;
 }
@@ -230,9 +232,9 @@ class Checker {
             auto spec = std::find_if(entries.begin(), entries.end(),
                                      [&](const EntrySpec& e) { return e.key == key; });
             if (spec == entries.end()) {
-                Report(Severity::Error, name, at,
-                       "unknown entry \"" + key + "\"; did you mean \"" + Nearest(key, keys) +
-                           "\"?");
+                Report(
+                    Severity::Error, name, at,
+                    "unknown entry \"" + key + "\"; did you mean \"" + Nearest(key, keys) + "\"?");
                 continue;
             }
             CheckValue(name, key, value, spec->type, valueAt);
@@ -283,10 +285,11 @@ class Checker {
 
         Value("ad_provider", "", conf->providers.empty() ? "none" : Join(conf->providers),
               mTexts.count("ad_provider") > 0);
-        const std::pair<const char*, bool> flags[] = {{"banner_on", conf->showBanner},
-                                                      {"full_on", conf->showInterstitial},
-                                                      {"video_on", conf->showVideo},
-                                                      {"rewardedvideo_on", conf->showRewardedVideo}};
+        const std::pair<const char*, bool> flags[] = {
+            {"banner_on", conf->showBanner},
+            {"full_on", conf->showInterstitial},
+            {"video_on", conf->showVideo},
+            {"rewardedvideo_on", conf->showRewardedVideo}};
         for (auto& [key, on] : flags) Value("ad_opts", key, OnOff(on), Sets("ad_opts", key));
         const std::pair<const char*, int> pacing[] = {{"times", conf->showInterval},
                                                       {"video_cap", conf->showVideoTimes},
@@ -308,8 +311,7 @@ class Checker {
                 if (k == key) v = value;
             Value("own_opts", key, v.empty() ? "none" : v, Sets("own_opts", key));
         }
-        Value("fb_share", "url", switches.GetFbShareUrl(mShareUrlDefault),
-              Sets("fb_share", "url"));
+        Value("fb_share", "url", switches.GetFbShareUrl(mShareUrlDefault), Sets("fb_share", "url"));
         std::string hours;
         for (int h : switches.GetNotificationContent())
             hours += (hours.empty() ? "" : ", ") + std::to_string(h);
@@ -348,8 +350,9 @@ class Checker {
         for (const std::string& key : conf.providers)
             for (auto& p : kProviders)
                 if (key == p.key) {
-                    bool seen = std::any_of(probes.begin(), probes.end(),
-                                            [&](auto& probe) { return probe->ToString() == p.adapter; });
+                    bool seen = std::any_of(probes.begin(), probes.end(), [&](auto& probe) {
+                        return probe->ToString() == p.adapter;
+                    });
                     if (seen) break;
                     probes.push_back(std::make_unique<ProviderProbe>(p.adapter));
                     probes.back()->Init(nullptr, &conf, {});
@@ -370,8 +373,8 @@ class Checker {
             if (drawn && !probes.empty() && total == 0)
                 Report(Severity::Error, kWeightParam[kind], 0,
                        std::string("the ") + kKindName[kind] +
-                           " weights of the switched-on providers sum to 0: no " +
-                           kKindName[kind] + " is ever drawn");
+                           " weights of the switched-on providers sum to 0: no " + kKindName[kind] +
+                           " is ever drawn");
         }
         for (auto& probe : probes) {
             const std::string name = probe->ToString();

@@ -40,9 +40,13 @@ std::string Usage() {
            "  --simulate N          play N seeded headless sessions with the bot, in parallel\n"
            "    --report DIR        where report.json and report.html go (needed)\n"
            "    --session-minutes M game minutes a session (default 20)\n"
+           "    --ad-networks FILE  the test networks' settings (as device/adnetworks.json) for\n"
+           "                        every session\n"
            "    --continue-data DIR the sessions continue this player's folder, one after\n"
            "                        another, instead of a fresh folder each\n"
-           "  --session-summary FILE  at exit, write this run's ad and play counters as JSON\n"
+           "  --session-summary FILE  at exit, write this run's ad and play counters as JSON; its\n"
+           "                        local clock then runs on game time from a fixed date\n"
+           "    --session-day N     ... N days after that date (default 0)\n"
            "  --help                list the options\n";
 }
 
@@ -125,10 +129,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             (a == "--simulate" ? o.simulate : o.sessionMinutes) = n;
         } else if (a == "--report") {
             if (!value(o.reportDir)) return r;
+        } else if (a == "--ad-networks") {
+            if (!value(o.adNetworks)) return r;
         } else if (a == "--continue-data") {
             if (!value(o.continueDataDir)) return r;
         } else if (a == "--session-summary") {
             if (!value(o.sessionSummary)) return r;
+        } else if (a == "--session-day") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.sessionDay) || o.sessionDay < 0) {
+                r.error = "--session-day takes a whole number from 0, not '" + v + "'";
+                return r;
+            }
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
         } else if (a == "--help" || a == "-h") {

@@ -27,8 +27,10 @@ struct Options {
     int simulate = 0;          // sessions to simulate; 0: play as usual
     std::string reportDir;
     int sessionMinutes = 20;
+    std::string adNetworks;       // with simulate: the test networks' settings for every session
     std::string continueDataDir;  // non-empty: the simulated sessions continue this folder
     std::string sessionSummary;   // a session writes its counters here at exit
+    int sessionDay = 0;           // with sessionSummary: the day its local clock starts on
 };
 
 struct ParseResult {

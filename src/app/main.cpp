@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/check_params.h"
 #include "app/command_line.h"
+#include "app/simulation.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     }
     if (!parsed.options.checkParams.empty())
         return app::CheckParamsFile(parsed.options.checkParams, parsed.options.json);
+    if (parsed.options.simulate) return app::RunSimulation(parsed.options);
     return app::Run(parsed.options);
 }

@@ -32,7 +32,8 @@ ParamTexts DemoTexts() {
 ParamTexts DemoWith(const ParamTexts& changes) {
     ParamTexts texts = DemoTexts();
     for (auto& [name, text] : changes) {
-        auto it = std::find_if(texts.begin(), texts.end(), [&](auto& t) { return t.first == name; });
+        auto it =
+            std::find_if(texts.begin(), texts.end(), [&](auto& t) { return t.first == name; });
         if (it != texts.end())
             it->second = text;
         else
@@ -86,7 +87,8 @@ TEST(ParamCheck, EachSlipDrawsItsDiagnosticAndNothingElse) {
           {E, "u3d2_ids", 0, "video weight 30 but has no \"u3d2_v\""}}},
         {"a missing app key, wanted by two kinds, in one line",
          {{"ironsrc_ids", ""}},
-         {{E, "ironsrc_ids", 0, "interstitial weight 15 and video weight 40 but has no \"app_key\""}}},
+         {{E, "ironsrc_ids", 0,
+           "interstitial weight 15 and video weight 40 but has no \"app_key\""}}},
         {"a check URL with a query part",
          {{"ip_filter", "exe=1;check=http://127.0.0.1:8787/check?"}},
          {{E, "ip_filter", 13, "has a query part"}}},
@@ -123,14 +125,13 @@ TEST(ParamCheck, EachSlipDrawsItsDiagnosticAndNothingElse) {
 
 // The values are the game's own reading: fallbacks, first and last entries, and defaults.
 TEST(ParamCheck, ValuesAreWhatTheGameTakes) {
-    ParamCheckResult result = CheckParams(
-        {{"ad_provider", "admob=1;u3d=1;vg=0"},
-         {"ad_opts", "banner_on=1;banner_on=0;full_on=1"},
-         {"full_opts_extra", "times=abc;video_cap= 4 "},
-         {"full_opts", "admob_f=7;admob_f=9"},
-         {"app_opts", "rate_pop=3;rate_pop=5"},
-         {"notification", "timespan=12,48;exe=1"}},
-        "https://share");
+    ParamCheckResult result = CheckParams({{"ad_provider", "admob=1;u3d=1;vg=0"},
+                                           {"ad_opts", "banner_on=1;banner_on=0;full_on=1"},
+                                           {"full_opts_extra", "times=abc;video_cap= 4 "},
+                                           {"full_opts", "admob_f=7;admob_f=9"},
+                                           {"app_opts", "rate_pop=3;rate_pop=5"},
+                                           {"notification", "timespan=12,48;exe=1"}},
+                                          "https://share");
     auto value = [&](const std::string& parameter, const std::string& entry) {
         for (const ParamValue& v : result.values)
             if (v.parameter == parameter && v.entry == entry)
