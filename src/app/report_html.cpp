@@ -17,11 +17,16 @@ const char* const kColours[] = {"#3b7dd8", "#e8833a", "#4aa564", "#c44e52", "#81
 std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
     }
     return out;
 }
@@ -63,8 +68,9 @@ std::string Frame(double yMax, const std::string& yUnit, const std::vector<Serie
     if (series.size() > 1)
         for (size_t i = 0; i < series.size(); ++i) {
             svg << "<rect x='" << x << "' y='" << kHeight - 14 << "' width='10' height='10' fill='"
-                << (i < colours.size() ? colours[i] : kColours[i % 6]) << "'/><text x='" << x + 14 << "' y='" << kHeight - 5
-                << "' font-size='11'>" << Escape(series[i].name) << "</text>";
+                << (i < colours.size() ? colours[i] : kColours[i % 6]) << "'/><text x='" << x + 14
+                << "' y='" << kHeight - 5 << "' font-size='11'>" << Escape(series[i].name)
+                << "</text>";
             x += 24 + 7 * static_cast<int>(series[i].name.size());
         }
     svg << "</svg>";
@@ -168,15 +174,14 @@ std::string ReportHtml(const engine::Json& report) {
          << "</h1>\n";
 
     // The means a producer asks for first.
-    const char* const kTotals[][2] = {{"best_floor", "best floor"},
-                                      {"coins_earned", "coins earned"},
-                                      {"coins_spent", "coins spent"},
-                                      {"continues_bought", "continues bought"},
-                                      {"videos_shown", "videos shown"},
-                                      {"videos_rewarded", "videos rewarded"}};
+    const char* const kTotals[][2] = {
+        {"best_floor", "best floor"},     {"coins_earned", "coins earned"},
+        {"coins_spent", "coins spent"},   {"continues_bought", "continues bought"},
+        {"videos_shown", "videos shown"}, {"videos_rewarded", "videos rewarded"}};
     page << "<table><tr><th>per session</th>";
     for (auto& t : kTotals) page << "<th>" << t[1] << "</th>";
-    page << "<th>interstitials</th><th>menu videos</th><th>rating prompts</th></tr><tr><td>mean</td>";
+    page << "<th>interstitials</th><th>menu videos</th><th>rating "
+            "prompts</th></tr><tr><td>mean</td>";
     double interstitials = 0, menus = 0, prompts = 0;
     for (auto& s : sessions) {
         interstitials += static_cast<double>(s["interstitial_minutes"].size());
@@ -244,8 +249,9 @@ std::string ReportHtml(const engine::Json& report) {
         std::vector<std::string> labels;
         Series n{"sessions", {}};
         for (int from = sessions.empty() ? 0 : bottom / bin * bin; from <= top; from += bin) {
-            labels.push_back(bin == 1 ? std::to_string(from)
-                                      : std::to_string(from) + "-" + std::to_string(from + bin - 1));
+            labels.push_back(bin == 1
+                                 ? std::to_string(from)
+                                 : std::to_string(from) + "-" + std::to_string(from + bin - 1));
             double c = 0;
             for (auto& s : sessions) {
                 int f = static_cast<int>(Get(s, "best_floor"));
@@ -284,9 +290,10 @@ std::string ReportHtml(const engine::Json& report) {
             add(s["video_minutes"], videos);
         }
         for (int m = 0; m < minutes; ++m) labels.push_back(std::to_string(m + 1));
-        page << Section("Ads per minute of play",
-                        "mean ads started per session in each minute (menu videos among the videos)",
-                        BarChart(labels, {inter, videos}, "", true));
+        page << Section(
+            "Ads per minute of play",
+            "mean ads started per session in each minute (menu videos among the videos)",
+            BarChart(labels, {inter, videos}, "", true));
     }
     page << "</div></body></html>\n";
     return page.str();

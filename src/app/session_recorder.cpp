@@ -65,8 +65,9 @@ engine::Json SessionRecorder::Summary() const {
     s["video_minutes"] = MinutesOf(r.videoTimes);
     s["menu_video_minutes"] = MinutesOf(r.menuVideoTimes);
     s["rating_prompt_minutes"] = MinutesOf(r.ratePromptTimes);
-    s["reminders"] = {{"minute", r.remindersAt < 0 ? engine::Json() : engine::Json(Minutes(r.remindersAt))},
-                      {"hours", r.reminderHours}};
+    s["reminders"] = {
+        {"minute", r.remindersAt < 0 ? engine::Json() : engine::Json(Minutes(r.remindersAt))},
+        {"hours", r.reminderHours}};
 
     engine::Json providers = engine::Json::object();
     for (const char* key : kNetworks) {
@@ -76,8 +77,10 @@ engine::Json SessionRecorder::Summary() const {
         for (auto& [format, c] : network.Counts()) {
             engine::Json failures = engine::Json::object();
             for (auto& [reason, n] : c.failures) failures[reason] = n;
-            formats[format] = {{"requests", c.requests}, {"fills", c.fills},
-                               {"failures", failures},   {"shows", c.shows},
+            formats[format] = {{"requests", c.requests},
+                               {"fills", c.fills},
+                               {"failures", failures},
+                               {"shows", c.shows},
                                {"rewards", c.rewards}};
         }
         providers[key] = formats;

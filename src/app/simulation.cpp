@@ -30,10 +30,19 @@ struct SessionRun {
 };
 
 pid_t Spawn(const Options& o, const SessionRun& run) {
-    std::vector<std::string> args = {
-        "volley", "--headless", "--autoplay", "--seed", std::to_string(run.seed), "--data-dir",
-        run.dataDir, "--frames", std::to_string(int64_t{o.sessionMinutes} * 60 * 60),
-        "--session-summary", run.summary, "--session-day", std::to_string(run.index)};
+    std::vector<std::string> args = {"volley",
+                                     "--headless",
+                                     "--autoplay",
+                                     "--seed",
+                                     std::to_string(run.seed),
+                                     "--data-dir",
+                                     run.dataDir,
+                                     "--frames",
+                                     std::to_string(int64_t{o.sessionMinutes} * 60 * 60),
+                                     "--session-summary",
+                                     run.summary,
+                                     "--session-day",
+                                     std::to_string(run.index)};
     if (!o.onlineParams.empty()) args.insert(args.end(), {"--online-params", o.onlineParams});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -187,12 +196,17 @@ int RunSimulation(const Options& o) {
     std::ofstream(dir / "report.html") << ReportHtml(report);
     std::fprintf(stderr, "volley: %zu sessions in %s/report.json and report.html\n",
                  summaries.size(), o.reportDir.c_str());
+    // Ads start only after the filter check has answered 0: say so when none did.
+    if (!summaries.empty() && report["providers"].empty())
+        std::fprintf(stderr,
+                     "volley: no session created an ad provider; does the filter check's server "
+                     "answer (see a session's volley.log)?\n");
     if (failed.empty()) return 0;
     std::sort(failed.begin(), failed.end());
     std::string list;
     for (int i : failed) list += " " + std::to_string(i);
-    std::fprintf(stderr, "volley: %zu sessions failed (see their data folders):%s\n",
-                 failed.size(), list.c_str());
+    std::fprintf(stderr, "volley: %zu sessions failed (see their data folders):%s\n", failed.size(),
+                 list.c_str());
     return 1;
 }
 

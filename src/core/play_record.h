@@ -29,7 +29,9 @@ struct PlayRecord {
     }
     static double Now() { return engine::Time::unscaledTime; }
 
-    void CoinsChanged(int delta) { (delta > 0 ? coinsEarned : coinsSpent) += delta > 0 ? delta : -delta; }
+    void CoinsChanged(int delta) {
+        (delta > 0 ? coinsEarned : coinsSpent) += delta > 0 ? delta : -delta;
+    }
     void GameLost(int floor) {
         gameOverFloors.push_back(floor);
         interstitialsPerGame.push_back(0);

@@ -7,7 +7,6 @@
 #include <regex>
 
 #include "engine/files.h"
-
 #include "support/promo_server_process.h"
 #include "support/run_volley.h"
 
