@@ -15,7 +15,7 @@ using Severity = ParamDiagnostic::Severity;
 
 enum class Type { Flag, Int, List, Hours, Text };
 
-struct EntrySpec {
+struct KnownEntry {
     std::string key;
     Type type;
 };
@@ -28,16 +28,17 @@ struct ProviderName {
 constexpr ProviderName kProviders[] = {{"admob", "admob"}, {"fb", "fb"},  {"ironsrc", "ironsrc"},
                                        {"u3d", "u3d2"},    {"vg", "vg5"}, {"own", "own"}};
 
-// The ids each network's adapter cannot load a kind without (index: banner, interstitial,
-// video). The self ads need none.
+// The ids a network's adapter cannot load a kind (0 banner, 1 interstitial, 2 video) without;
+// an empty one asks for nothing. The self ads need none.
 std::vector<std::string> NeededIds(const std::string& adapter, int kind) {
-    if (adapter == "admob") return {kind == 0 ? "admob_b" : kind == 1 ? "admob_f" : ""};
-    if (adapter == "fb") return {kind == 1 ? "fb_f" : ""};
-    if (adapter == "ironsrc") return {kind > 0 ? "app_key" : ""};
-    if (adapter == "u3d2" || adapter == "vg5")
-        return {kind > 0 ? "app_key" : "", kind == 1   ? adapter + "_f"
-                                           : kind == 2 ? adapter + "_v"
-                                                       : ""};
+    const bool banner = kind == 0, interstitial = kind == 1, video = kind == 2;
+    if (adapter == "admob") return {banner ? "admob_b" : interstitial ? "admob_f" : ""};
+    if (adapter == "fb") return {interstitial ? "fb_f" : ""};
+    if (adapter == "ironsrc") return {banner ? "" : "app_key"};
+    if (adapter == "u3d2" || adapter == "vg5") {
+        if (interstitial) return {"app_key", adapter + "_f"};
+        if (video) return {"app_key", adapter + "_v"};
+    }
     return {};
 }
 
@@ -46,9 +47,9 @@ constexpr const char* kWeightParam[3] = {"banner_opts", "full_opts", "video_opts
 constexpr const char* kKindSuffix[3] = {"_b", "_f", "_v"};
 
 // Every parameter the game reads, with its entries, in the order they are listed.
-std::vector<std::pair<std::string, std::vector<EntrySpec>>> Catalogue() {
-    std::vector<std::pair<std::string, std::vector<EntrySpec>>> all;
-    std::vector<EntrySpec> providers;
+std::vector<std::pair<std::string, std::vector<KnownEntry>>> Catalogue() {
+    std::vector<std::pair<std::string, std::vector<KnownEntry>>> all;
+    std::vector<KnownEntry> providers;
     for (auto& p : kProviders) providers.push_back({p.key, Type::Flag});
     all.push_back({"ad_provider", providers});
     all.push_back({"ad_opts",
@@ -62,7 +63,7 @@ std::vector<std::pair<std::string, std::vector<EntrySpec>>> Catalogue() {
                     {"video_menu", Type::Int},
                     {"delay", Type::Int}}});
     for (int kind = 0; kind < 3; ++kind) {
-        std::vector<EntrySpec> weights;
+        std::vector<KnownEntry> weights;
         for (auto& p : kProviders)
             weights.push_back({p.adapter + std::string(kKindSuffix[kind]), Type::Int});
         all.push_back({kWeightParam[kind], weights});
@@ -193,13 +194,13 @@ class Checker {
         mResult.values.push_back({parameter, entry, std::move(value), !set});
     }
 
-    void CheckTexts(const std::vector<std::pair<std::string, std::vector<EntrySpec>>>& catalogue) {
+    void CheckTexts(const std::vector<std::pair<std::string, std::vector<KnownEntry>>>& catalogue) {
         std::vector<std::string> names;
         for (auto& [name, entries] : catalogue) names.push_back(name);
         for (const std::string& name : mOrder) {
-            auto spec = std::find_if(catalogue.begin(), catalogue.end(),
-                                     [&](auto& p) { return p.first == name; });
-            if (spec == catalogue.end()) {
+            auto known = std::find_if(catalogue.begin(), catalogue.end(),
+                                      [&](auto& p) { return p.first == name; });
+            if (known == catalogue.end()) {
                 Report(Severity::Error, name, 0,
                        "unknown parameter; did you mean \"" + Nearest(name, names) + "\"?");
                 continue;
@@ -209,11 +210,11 @@ class Checker {
                        "the value is not a text, so the service hands out nothing for it");
                 continue;
             }
-            CheckEntries(name, spec->second);
+            CheckEntries(name, known->second);
         }
     }
 
-    void CheckEntries(const std::string& name, const std::vector<EntrySpec>& entries) {
+    void CheckEntries(const std::string& name, const std::vector<KnownEntry>& entries) {
         const std::string text = Text(name);
         ParsedParams parsed = AdConfig::ParseWithPositions(text);
         for (auto& drop : parsed.dropped) {
@@ -229,15 +230,15 @@ class Checker {
             auto& [key, value] = parsed.options[i];
             const size_t at = parsed.offsets[i] + 1;
             const size_t valueAt = at + key.size() + 1;
-            auto spec = std::find_if(entries.begin(), entries.end(),
-                                     [&](const EntrySpec& e) { return e.key == key; });
-            if (spec == entries.end()) {
+            auto known = std::find_if(entries.begin(), entries.end(),
+                                      [&](const KnownEntry& e) { return e.key == key; });
+            if (known == entries.end()) {
                 Report(
                     Severity::Error, name, at,
                     "unknown entry \"" + key + "\"; did you mean \"" + Nearest(key, keys) + "\"?");
                 continue;
             }
-            CheckValue(name, key, value, spec->type, valueAt);
+            CheckValue(name, key, value, known->type, valueAt);
         }
     }
 
