@@ -9,13 +9,14 @@ std::string Param(const std::string& key) {
     return AdConfig::onlineParams ? AdConfig::onlineParams(key) : std::string();
 }
 
-std::vector<std::string> SplitAll(const std::string& text, char sep) {
-    std::vector<std::string> pieces;
+// Every piece between separators with where it begins, empty ones included.
+std::vector<std::pair<std::string, size_t>> SplitAll(const std::string& text, char sep) {
+    std::vector<std::pair<std::string, size_t>> pieces;
     size_t start = 0;
     for (;;) {
         size_t at = text.find(sep, start);
-        pieces.push_back(
-            text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        pieces.emplace_back(
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start), start);
         if (at == std::string::npos) return pieces;
         start = at + 1;
     }
@@ -24,13 +25,22 @@ std::vector<std::string> SplitAll(const std::string& text, char sep) {
 }  // namespace
 
 OptionList AdConfig::ParserParams(const std::string& paramStr) {
-    OptionList list;
-    if (paramStr.empty()) return list;
-    for (const std::string& entry : SplitAll(paramStr, ';')) {
-        std::vector<std::string> parts = SplitAll(entry, '=');
-        if (parts.size() == 2) list.emplace_back(parts[0], parts[1]);
+    return ParseWithPositions(paramStr).options;
+}
+
+ParsedParams AdConfig::ParseWithPositions(const std::string& paramStr) {
+    ParsedParams parsed;
+    if (paramStr.empty()) return parsed;
+    for (auto& [entry, at] : SplitAll(paramStr, ';')) {
+        auto parts = SplitAll(entry, '=');
+        if (parts.size() == 2) {
+            parsed.options.emplace_back(parts[0].first, parts[1].first);
+            parsed.offsets.push_back(at);
+        } else if (!entry.empty()) {
+            parsed.dropped.push_back({at, entry, static_cast<int>(parts.size()) - 1});
+        }
     }
-    return list;
+    return parsed;
 }
 
 void AdConfig::Init() {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "ads/ad_snapshot.h"
+#include "core/play_record.h"
 #include "core/utils.h"
 #include "core/weighted_draw.h"
 #include "engine/event_bus.h"
@@ -93,6 +94,7 @@ AdBase* AdMediation::SelectAd(AdKind kind) {
     }
     const core::WeightedDrawResult drawn = core::WeightedDraw(weights, DrawBelow);
     AdBase* chosen = drawn.index ? ready[*drawn.index] : nullptr;
+    if (chosen) ++PlayRecord::Get().drawsWon[static_cast<int>(kind)][chosen->ToString()];
     lastDraw[static_cast<int>(kind)] = {true, drawn.total, drawn.r,
                                         chosen ? chosen->ToString() : std::string()};
     return chosen;
@@ -157,6 +159,7 @@ engine::Task AdMediation::ShowAfterDelay(engine::Ref<AdBase> ad, int delay) {
     // one more ask could draw one more fill and move a seeded run.
     if (AdBase* shown = ad.Get()) {
         events.Add(shown->ToString(), AdKind::Interstitial, AdLogEvent::What::Show);
+        PlayRecord::Get().InterstitialShown();
         shown->ShowInterstitial();
     }
 }
@@ -218,9 +221,11 @@ void AdMediation::ShowRewardedVideo(Callback<> finished) {
     events.Add(drawn->ToString(), AdKind::Video, AdLogEvent::What::Show);
     drawn->ShowVideo(RewardNoted(drawn->ToString(), std::move(finished)));
     ++videosShown;
+    PlayRecord::Get().videoTimes.push_back(PlayRecord::Now());
 }
 
 void AdMediation::GrantVideoReward() {
+    ++PlayRecord::Get().videosRewarded;
     engine::EventBus::Get().Broadcast("GET_GIFTS", kVideoRewardCoins);
 }
 

@@ -3,6 +3,7 @@
 #include "ads/ad_provider_factory.h"
 #include "ads/ad_snapshot.h"
 #include "core/download_limits.h"
+#include "core/play_record.h"
 #include "engine/bind.h"
 #include "engine/event_bus.h"
 #include "engine/input.h"
@@ -67,6 +68,8 @@ engine::Task AdSdk::WaitForConfiguration() {
     if (AlarmReceiver* alarms = AlarmReceiver::Instance()) {
         alarms->SetNotifications();
         remindersScheduled = alarms->ScheduledHours();
+        PlayRecord::Get().remindersAt = PlayRecord::Now();
+        PlayRecord::Get().reminderHours = remindersScheduled;
     }
     remindersSet = true;
     if (!IsFilterIp() || GetCheckUrl().empty()) co_return;  // ads stay off for this run
@@ -136,7 +139,10 @@ void AdSdk::OnResume() {
 }
 
 void AdSdk::ShowSwitchMenuVideo() {
-    if (mMenuVideo.TakeTurn([this] { return IsVideoReady(); })) ShowRewardedVideo();
+    if (mMenuVideo.TakeTurn([this] { return IsVideoReady(); })) {
+        PlayRecord::Get().menuVideoTimes.push_back(PlayRecord::Now());
+        ShowRewardedVideo();
+    }
 }
 
 void AdSdk::ShowQuit() {

@@ -15,6 +15,7 @@
 #include "app/input_script.h"
 #include "app/scene_dump.h"
 #include "app/scenes.h"
+#include "app/session_recorder.h"
 #include "app/store_listing.h"
 #include "core/singleton.h"
 #include "engine/audio.h"
@@ -78,6 +79,7 @@ struct Session {
     Clock::time_point started;
     std::unique_ptr<engine::Display> display;
     AutoPlayer* bot = nullptr;
+    SessionRecorder* recorder = nullptr;
     FpsMeter fps{[](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -179,7 +181,10 @@ std::optional<int> StartUp(Session& s, std::vector<ScriptCommand>& script) {
     const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
     engine::Random::Seed(seed);
     platform::emulated::EmulatedAdNetwork::SeedFills(seed);
-    engine::InstallHttp(engine::CreateHttpClient());
+    // A recorded session waits for each answer, so its seed alone decides what it sees.
+    engine::InstallHttp(o.sessionSummary.empty()
+                            ? engine::CreateHttpClient()
+                            : engine::CreateLockstepHttpClient(engine::CreateHttpClient()));
 
     s.display = o.headless ? engine::Display::CreateHeadless(kReferenceWidth, kReferenceHeight)
                            : engine::Display::CreateWindow(std::string(kDisplayName), kWindowWidth,
@@ -213,6 +218,12 @@ std::optional<int> StartUp(Session& s, std::vector<ScriptCommand>& script) {
         };
     }
     s.bot = o.autoplay ? driver->AddComponent<AutoPlayer>() : nullptr;
+    if (!o.sessionSummary.empty()) {
+        s.recorder = driver->AddComponent<SessionRecorder>();
+        s.recorder->day = o.sessionDay;
+        s.recorder->seed = seed;
+        s.recorder->bot = s.bot;
+    }
     engine::Log::Info(
         "Start-up took " +
         std::to_string(std::chrono::duration<double>(Session::Clock::now() - s.started).count()) +
@@ -254,6 +265,8 @@ int Finish(Session& s) {
             engine::Log::Error("could not write " + o.screenshot);
     }
     if (s.bot) std::printf("%s\n", s.bot->Summary().c_str());
+    if (s.recorder && !s.recorder->Write(o.sessionSummary))
+        engine::Log::Error("could not write " + o.sessionSummary);
     if (!o.dumpScene.empty() && !WriteSceneDump(o.dumpScene))
         engine::Log::Error("could not write " + o.dumpScene);
 

@@ -35,6 +35,18 @@ std::string Usage() {
            "  --online-params FILE  the emulated online-parameter service answers from FILE\n"
            "                        (a JSON object, name -> text) instead of "
            "device/online_params.json\n"
+           "  --check-params FILE   print what the parameter file comes to in the game and its\n"
+           "                        mistakes, one a line; exit 1 on an error (--json: as JSON)\n"
+           "  --simulate N          play N seeded headless sessions with the bot, in parallel\n"
+           "    --report DIR        where report.json and report.html go (needed)\n"
+           "    --session-minutes M game minutes a session (default 20)\n"
+           "    --ad-networks FILE  the test networks' settings (as device/adnetworks.json) for\n"
+           "                        every session\n"
+           "    --continue-data DIR the sessions continue this player's folder, one after\n"
+           "                        another, instead of a fresh folder each\n"
+           "  --session-summary FILE  at exit, write this run's ad and play counters as JSON; its\n"
+           "                        local clock then runs on game time from a fixed date\n"
+           "    --session-day N     ... N days after that date (default 0)\n"
            "  --help                list the options\n";
 }
 
@@ -103,6 +115,32 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dumpScene)) return r;
         } else if (a == "--online-params") {
             if (!value(o.onlineParams)) return r;
+        } else if (a == "--check-params") {
+            if (!value(o.checkParams)) return r;
+        } else if (a == "--json") {
+            o.json = true;
+        } else if (a == "--simulate" || a == "--session-minutes") {
+            int n = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, n) || n < 1) {
+                r.error = a + " takes a whole number from 1, not '" + v + "'";
+                return r;
+            }
+            (a == "--simulate" ? o.simulate : o.sessionMinutes) = n;
+        } else if (a == "--report") {
+            if (!value(o.reportDir)) return r;
+        } else if (a == "--ad-networks") {
+            if (!value(o.adNetworks)) return r;
+        } else if (a == "--continue-data") {
+            if (!value(o.continueDataDir)) return r;
+        } else if (a == "--session-summary") {
+            if (!value(o.sessionSummary)) return r;
+        } else if (a == "--session-day") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.sessionDay) || o.sessionDay < 0) {
+                r.error = "--session-day takes a whole number from 0, not '" + v + "'";
+                return r;
+            }
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
         } else if (a == "--help" || a == "-h") {
@@ -112,6 +150,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.simulate && o.reportDir.empty()) r.error = "--simulate needs --report DIR";
+    if (o.json && o.checkParams.empty()) r.error = "--json goes with --check-params";
     return r;
 }
 

@@ -22,6 +22,15 @@ struct Options {
     std::string dumpScene;
     bool printFps = false;
     std::string onlineParams;  // empty: the emulated service reads device/online_params.json
+    std::string checkParams;   // non-empty: check this parameter file and exit
+    bool json = false;         // --check-params prints JSON
+    int simulate = 0;          // sessions to simulate; 0: play as usual
+    std::string reportDir;
+    int sessionMinutes = 20;
+    std::string adNetworks;       // with simulate: the test networks' settings for every session
+    std::string continueDataDir;  // non-empty: the simulated sessions continue this folder
+    std::string sessionSummary;   // a session writes its counters here at exit
+    int sessionDay = 0;           // with sessionSummary: the day its local clock starts on
 };
 
 struct ParseResult {

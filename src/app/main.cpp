@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/check_params.h"
 #include "app/command_line.h"
+#include "app/simulation.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,5 +18,8 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
+    if (!parsed.options.checkParams.empty())
+        return app::CheckParamsFile(parsed.options.checkParams, parsed.options.json);
+    if (parsed.options.simulate) return app::RunSimulation(parsed.options);
     return app::Run(parsed.options);
 }

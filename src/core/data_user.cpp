@@ -1,6 +1,7 @@
 #include "core/data_user.h"
 
 #include "core/game_save_data.h"
+#include "core/play_record.h"
 
 void DataUser::Init() {
     std::string error;
@@ -21,6 +22,7 @@ void DataUser::ReduceCoins(int num) { ChangeCoins(-num); }
 
 void DataUser::ChangeCoins(int delta) {
     dataUserSave.coins += delta;
+    PlayRecord::Get().CoinsChanged(delta);
     Save();
     CoinsChanged();
 }

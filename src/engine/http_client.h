@@ -104,6 +104,11 @@ class HttpClient {
 /// checked, proxies from the environment), and only http and https, redirects included.
 std::unique_ptr<HttpClient> CreateHttpClient(HttpOptions options = {});
 
+/// A client whose every Pump first waits, in real time, for the requests in flight in inner to
+/// end, so an answer always arrives on the frame after its request was sent, however fast the
+/// network is: a seeded headless run then replays exactly. Only for runs that may wait.
+std::unique_ptr<HttpClient> CreateLockstepHttpClient(std::unique_ptr<HttpClient> inner);
+
 /// The process-wide client; created with the default options on first use unless one was
 /// installed (tests install one with short time-outs, benchmarks one that times it).
 HttpClient& Http();

@@ -3,6 +3,7 @@
 #include "ads/ad_controller.h"
 #include "core/data_statistics.h"
 #include "core/data_user.h"
+#include "core/play_record.h"
 #include "engine/bind.h"
 #include "ui/ui_game.h"
 #include "ui/ui_home.h"
@@ -15,6 +16,7 @@ void UIContinue::Continue() {
         root->ShowNoStars();
         return;
     }
+    ++PlayRecord::Get().continuesBought;
     afterCloseCallback = engine::Bind(root->uiGame.Get(), &UIGame::GameContinue);
     Close(true);
 }

@@ -5,6 +5,7 @@
 #include "ads/ad_controller.h"
 #include "core/data_statistics.h"
 #include "core/data_user.h"
+#include "core/play_record.h"
 #include "core/utils.h"
 #include "engine/bind.h"
 #include "engine/input.h"
@@ -108,8 +109,12 @@ void UIGame::GameOver(int overFloorIndex) {
     UIRoot* root = UIRoot::Get();
     if (!root) return;
     root->ShowContinue();
+    PlayRecord::Get().GameLost(gameOverFloorIndex);
     RateController* rate = RateController::Instance();
-    if (rate && rate->IsShowRate()) root->ShowRate();
+    if (rate && rate->IsShowRate()) {
+        PlayRecord::Get().ratePromptTimes.push_back(PlayRecord::Now());
+        root->ShowRate();
+    }
 }
 
 void UIGame::GameContinue() {

@@ -175,9 +175,9 @@ TEST_F(EmulatedAdNetworksTest,
         engine::Random::Seed(99);
         for (int i = 0; i < 40; ++i) {
             EmulatedAdNetwork::Get("admob").Load(
-                [&](bool filled, const std::string&) { run.admob.push_back(filled); });
+                "any", [&](bool filled, const std::string&) { run.admob.push_back(filled); });
             if (run.busy) {
-                EmulatedAdNetwork::Get("vungle").Load({});
+                EmulatedAdNetwork::Get("vungle").Load("any", {});
                 engine::Random::Value();
                 Frames(i % 7);
             }
@@ -203,10 +203,10 @@ TEST_F(EmulatedAdNetworksTest,
 TEST_F(EmulatedAdNetworksTest, LoadsTakeLoadSecondsOfGameTimeAndReportTheFailMessage) {
     Settings(R"({"admob":{"load_seconds":2.5},"fb":{"fill":false,"fail_message":"Test says no"}})");
     std::vector<std::pair<double, std::string>> admob, fb;
-    EmulatedAdNetwork::Get("admob").Load([&](bool ok, const std::string& e) {
+    EmulatedAdNetwork::Get("admob").Load("any", [&](bool ok, const std::string& e) {
         admob.push_back({engine::Time::time, ok ? "filled" : e});
     });
-    EmulatedAdNetwork::Get("fb").Load([&](bool ok, const std::string& e) {
+    EmulatedAdNetwork::Get("fb").Load("any", [&](bool ok, const std::string& e) {
         fb.push_back({engine::Time::time, ok ? "filled" : e});
     });
     Seconds(2.4);

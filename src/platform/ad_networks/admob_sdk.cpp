@@ -59,18 +59,19 @@ void BannerView::LoadAd(const AdRequest& request) {
     s.keywords = request.Keywords();
     int load = ++s.load;
     std::weak_ptr<State> weak = mState;
-    Network().Load([weak, load](bool filled, const std::string& error) {
-        auto s = weak.lock();
-        if (!s || !s->owner || s->load != load) return;
-        s->loaded = filled;
-        s->Refresh();
-        // A copy: the handler may destroy this view (a retry makes a new one).
-        if (filled) {
-            if (auto fn = s->owner->onAdLoaded) fn();
-        } else if (auto fn = s->owner->onAdFailedToLoad) {
-            fn(error);
-        }
-    });
+    Network().Load(emulated::FormatName(emulated::EmulatedAdFormat::Banner),
+                   [weak, load](bool filled, const std::string& error) {
+                       auto s = weak.lock();
+                       if (!s || !s->owner || s->load != load) return;
+                       s->loaded = filled;
+                       s->Refresh();
+                       // A copy: the handler may destroy this view (a retry makes a new one).
+                       if (filled) {
+                           if (auto fn = s->owner->onAdLoaded) fn();
+                       } else if (auto fn = s->owner->onAdFailedToLoad) {
+                           fn(error);
+                       }
+                   });
 }
 
 void BannerView::Show() {
@@ -108,16 +109,17 @@ void InterstitialAd::LoadAd(const AdRequest& request) {
     s.loaded = false;
     int load = ++s.load;
     std::weak_ptr<State> weak = mState;
-    Network().Load([weak, load](bool filled, const std::string& error) {
-        auto s = weak.lock();
-        if (!s || !s->owner || s->load != load) return;
-        s->loaded = filled;
-        if (filled) {
-            if (auto fn = s->owner->onAdLoaded) fn();
-        } else if (auto fn = s->owner->onAdFailedToLoad) {
-            fn(error);
-        }
-    });
+    Network().Load(emulated::FormatName(emulated::EmulatedAdFormat::Interstitial),
+                   [weak, load](bool filled, const std::string& error) {
+                       auto s = weak.lock();
+                       if (!s || !s->owner || s->load != load) return;
+                       s->loaded = filled;
+                       if (filled) {
+                           if (auto fn = s->owner->onAdLoaded) fn();
+                       } else if (auto fn = s->owner->onAdFailedToLoad) {
+                           fn(error);
+                       }
+                   });
 }
 
 bool InterstitialAd::IsLoaded() const { return mState->loaded; }

@@ -96,20 +96,36 @@ void EmulatedAdNetwork::After(double seconds, std::function<void()> fn) {
     Timers()->StartCoroutine(Delay(seconds, S().generation, std::move(fn)));
 }
 
-void EmulatedAdNetwork::Load(std::function<void(bool, const std::string&)> done) {
+const char* FormatName(EmulatedAdFormat format) {
+    switch (format) {
+        case EmulatedAdFormat::Banner:
+            return "banner";
+        case EmulatedAdFormat::Interstitial:
+            return "interstitial";
+        case EmulatedAdFormat::Video:
+            return "video";
+    }
+    return "any";
+}
+
+void EmulatedAdNetwork::Load(const std::string& format,
+                             std::function<void(bool, const std::string&)> done) {
     const EmulatedAdSettings& settings = Settings();
     std::string error = settings.failMessage;
     // The fill is drawn when the load ends, as a network answers only then.
-    After(settings.loadSeconds, [this, done = std::move(done), error] {
-        bool filled = EndLoad();
+    After(settings.loadSeconds, [this, format, done = std::move(done), error] {
+        bool filled = EndLoad(format);
         if (done) done(filled, filled ? std::string() : error);
     });
 }
 
-bool EmulatedAdNetwork::EndLoad() {
+bool EmulatedAdNetwork::EndLoad(const std::string& format) {
     const EmulatedAdSettings& settings = Settings();
     bool filled = settings.DrawFill(mFills);
     ++mLoadsEnded;
+    EmulatedAdCounts& counts = mCounts[format];
+    ++counts.requests;
+    filled ? ++counts.fills : ++counts.failures[settings.failMessage];
     // Only a drawn fill is news; a network told always or never to fill would say it every try.
     if (settings.fill > 0 && settings.fill < 1)
         engine::Log::Info("Test ad network " + mKey + ": load " + std::to_string(mLoadsEnded) +
@@ -124,21 +140,31 @@ void EmulatedAdNetwork::Show(EmulatedAdFormat format, EmulatedAdShowHandlers han
         error = "Another ad is on the screen";
     else if (format == EmulatedAdFormat::Video && settings.video == VideoOutcome::Fail)
         error = "The test video failed to play";
+    EmulatedAdCounts& counts = mCounts[FormatName(format)];
     if (!error.empty()) {
+        ++counts.failures[error];
         engine::Log::Warning("Test ad network " + mKey + ": " + error);
         After(0, [failed = std::move(handlers.failed), error] {
             if (failed) failed(error);
         });
         return;
     }
-    EmulatedAdPage* page = EmulatedAdPage::Open(
-        format, mKey, {std::move(handlers.clicked), std::move(handlers.closed)});
+    ++counts.shows;
+    // A video watched to the end is a reward the network pays for.
+    auto closed = [this, format, closed = std::move(handlers.closed)](EmulatedAdEnd end) {
+        if (format == EmulatedAdFormat::Video && end == EmulatedAdEnd::Completed)
+            ++mCounts["video"].rewards;
+        if (closed) closed(end);
+    };
+    EmulatedAdPage* page =
+        EmulatedAdPage::Open(format, mKey, {std::move(handlers.clicked), std::move(closed)});
     if (handlers.opened) handlers.opened();
     if (format == EmulatedAdFormat::Video && settings.video == VideoOutcome::Skip)
         After(0, engine::Bind(page, &EmulatedAdPage::Skip));
 }
 
 EmulatedAdPage* EmulatedAdNetwork::ShowBanner(std::function<void()> clicked) {
+    ++mCounts["banner"].shows;
     return EmulatedAdPage::Open(EmulatedAdFormat::Banner, mKey, {std::move(clicked), {}});
 }
 

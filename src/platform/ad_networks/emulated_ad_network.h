@@ -5,6 +5,7 @@
 // (admob_sdk.h, fb_audience_sdk.h, iron_src_sdk.h, u3d_ads_sdk.h, vungle_sdk.h) is built on this.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 
@@ -22,6 +23,18 @@ struct EmulatedAdShowHandlers {
     /// The page has gone; how it ended.
     std::function<void(EmulatedAdEnd)> closed;
 };
+
+/// What a network was asked and did, per format ("banner", "interstitial", "video", or "any"
+/// for loads of a network that loads its placements without knowing their format).
+struct EmulatedAdCounts {
+    int requests = 0;
+    int fills = 0;
+    std::map<std::string, int> failures;  // reason -> times, failed shows included
+    int shows = 0;
+    int rewards = 0;  // videos watched to the end
+};
+
+const char* FormatName(EmulatedAdFormat format);
 
 class EmulatedAdNetwork {
   public:
@@ -46,12 +59,16 @@ class EmulatedAdNetwork {
     void After(double seconds, std::function<void()> fn);
     /// One load: after load_seconds, done(true, "") when it fills, else done(false, fail_message).
     /// The fill is the next draw of this network's stream, taken when the load ends.
-    void Load(std::function<void(bool filled, const std::string& error)> done);
+    /// format names what the caller loads ("any" when it does not know), for the counts.
+    void Load(const std::string& format,
+              std::function<void(bool filled, const std::string& error)> done);
     /// Ends one load now: the next draw of this network's stream, logged when it was a chance.
     /// For a network that works out its loads itself, at the game time each is due.
-    bool EndLoad();
+    bool EndLoad(const std::string& format = "any");
     /// Loads that have ended so far.
     int LoadsEnded() const { return mLoadsEnded; }
+    /// What this network did this run, by format.
+    const std::map<std::string, EmulatedAdCounts>& Counts() const { return mCounts; }
     /// Shows a full-screen ad. A video whose setting is "fail", or any show while another test ad
     /// covers the screen, opens nothing and reports failed on the next frame; a video whose
     /// setting is "skip" opens and is skipped by its viewer at once.
@@ -66,6 +83,7 @@ class EmulatedAdNetwork {
     EmulatedAdSettings mSettings;
     std::mt19937_64 mFills;
     int mLoadsEnded = 0;
+    std::map<std::string, EmulatedAdCounts> mCounts;
 };
 
 }  // namespace platform::emulated

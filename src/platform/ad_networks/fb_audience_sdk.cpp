@@ -54,17 +54,18 @@ void InterstitialAd::LoadAd() {
     s.valid = false;
     int load = ++s.load;
     std::weak_ptr<State> weak = mState;
-    Network().Load([weak, load](bool filled, const std::string& error) {
-        auto s = weak.lock();
-        if (!s || !s->alive || s->load != load || s->HostGone()) return;
-        s->valid = filled;
-        // Copies: a delegate may replace the ad object.
-        if (filled) {
-            if (auto fn = s->delegate.didLoad) fn();
-        } else if (auto fn = s->delegate.didFail) {
-            fn(error);
-        }
-    });
+    Network().Load(emulated::FormatName(emulated::EmulatedAdFormat::Interstitial),
+                   [weak, load](bool filled, const std::string& error) {
+                       auto s = weak.lock();
+                       if (!s || !s->alive || s->load != load || s->HostGone()) return;
+                       s->valid = filled;
+                       // Copies: a delegate may replace the ad object.
+                       if (filled) {
+                           if (auto fn = s->delegate.didLoad) fn();
+                       } else if (auto fn = s->delegate.didFail) {
+                           fn(error);
+                       }
+                   });
 }
 
 bool InterstitialAd::IsValid() const { return mState->valid; }

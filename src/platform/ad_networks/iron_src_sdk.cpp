@@ -32,17 +32,19 @@ void LoadVideo() {
     if (s.videoLoading || s.videoAvailable) return;
     s.videoLoading = true;
     int session = s.session;
-    Network().Load([session](bool filled, const std::string& error) {
-        AgentState& s = S();
-        if (s.session != session) return;
-        s.videoLoading = false;
-        s.videoAvailable = filled;
-        s.videoFailures = filled ? 0 : s.videoFailures + 1;
-        if (filled) return;
-        if (s.videoFailures == 1)
-            engine::Log::Info("ironSource test agent: rewarded video not loaded: " + error);
-        LoadVideo();
-    });
+    Network().Load(
+        emulated::FormatName(emulated::EmulatedAdFormat::Video),
+        [session](bool filled, const std::string& error) {
+            AgentState& s = S();
+            if (s.session != session) return;
+            s.videoLoading = false;
+            s.videoAvailable = filled;
+            s.videoFailures = filled ? 0 : s.videoFailures + 1;
+            if (filled) return;
+            if (s.videoFailures == 1)
+                engine::Log::Info("ironSource test agent: rewarded video not loaded: " + error);
+            LoadVideo();
+        });
 }
 
 }  // namespace
@@ -70,13 +72,16 @@ void Agent::LoadInterstitial() {
     if (s.interstitialLoading || s.interstitialReady) return;
     s.interstitialLoading = true;
     int session = s.session;
-    Network().Load([session](bool filled, const std::string& error) {
-        AgentState& s = S();
-        if (s.session != session) return;
-        s.interstitialLoading = false;
-        s.interstitialReady = filled;
-        if (!filled) engine::Log::Info("ironSource test agent: interstitial not loaded: " + error);
-    });
+    Network().Load(
+        emulated::FormatName(emulated::EmulatedAdFormat::Interstitial),
+        [session](bool filled, const std::string& error) {
+            AgentState& s = S();
+            if (s.session != session) return;
+            s.interstitialLoading = false;
+            s.interstitialReady = filled;
+            if (!filled)
+                engine::Log::Info("ironSource test agent: interstitial not loaded: " + error);
+        });
 }
 
 bool Agent::IsInterstitialReady() { return S().interstitialReady; }

@@ -68,7 +68,8 @@ void Sdk::LoadAd(const std::string& placement) {
     if (p.loading || p.available) return;
     p.loading = true;
     int session = s.session;
-    Network().Load([session, placement](bool filled, const std::string& error) {
+    // A placement is loaded without a format: the game decides one when it plays it.
+    Network().Load("any", [session, placement](bool filled, const std::string& error) {
         SdkState& s = S();
         if (s.session != session) return;
         Placement& p = s.placements[placement];
