@@ -90,6 +90,7 @@ TEST_F(PrefStoreTest, FileIsOnePlainTableInWalMode) {
     auto store = OpenStore();
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->SetString("coins", "10"));
+    ASSERT_TRUE(store->Flush());
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(mPath.c_str(), &db), SQLITE_OK);
@@ -142,9 +143,11 @@ TEST_F(PrefStoreTest, BatchWritesATableAndManyRecordsAsOneCommit) {
         EXPECT_TRUE(store->SetString("DataStatisticsSave", "{}"));
         EXPECT_EQ(WalCommits(mPath + "-wal"), 0);  // nothing durable yet...
         EXPECT_TRUE(store->CommitBatch());
+        ASSERT_TRUE(store->Flush());
         EXPECT_EQ(WalCommits(mPath + "-wal"), 1);     // ...then everything at once
         EXPECT_FALSE(store->CommitBatch());           // no batch left
-        EXPECT_TRUE(store->SetString("after", "1"));  // outside a batch: a commit each
+        EXPECT_TRUE(store->SetString("after", "1"));  // outside a batch: the writer's next one
+        ASSERT_TRUE(store->Flush());
         EXPECT_EQ(WalCommits(mPath + "-wal"), 2);
     }
     auto reopened = OpenStore();
@@ -183,7 +186,7 @@ TEST_F(PrefStoreTest, InstalledStoreIsTheProcessWideOne) {
     EXPECT_EQ(OpenStore()->GetString("k"), "v");
 }
 
-// A child saves increasing numbers and reports each committed one; killed at an arbitrary point,
+// A child saves increasing numbers and reports each flushed one; killed at an arbitrary point,
 // every key must still open and hold the last reported number or the one in flight.
 TEST_F(PrefStoreTest, SurvivesBeingKilledMidSave) {
     constexpr int kKeys = 3;
@@ -201,9 +204,12 @@ TEST_F(PrefStoreTest, SurvivesBeingKilledMidSave) {
         auto store = PrefStore::Open(mPath);
         if (!store) ::_exit(2);
         for (int64_t value = 1;; ++value) {
-            for (int32_t key = 0; key < kKeys; ++key) {
+            for (int32_t key = 0; key < kKeys; ++key)
                 if (!store->SetString("key" + std::to_string(key), std::to_string(value)))
                     ::_exit(3);
+            // The writer may commit any part of a round on its own; after Flush, all of it.
+            if (!store->Flush()) ::_exit(3);
+            for (int32_t key = 0; key < kKeys; ++key) {
                 const Report report{key, value};
                 if (::write(fds[1], &report, sizeof report) != sizeof report) ::_exit(4);
             }
