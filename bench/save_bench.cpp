@@ -160,8 +160,9 @@ void BM_SaveHandOverAgainstSyncedUpsert(benchmark::State& state) {
                 if ((turn == 0) == saveFirst) {
                     const double cpuStart = ThreadCpuMicros();
                     ok = saveOnce() && ok;
-                    saves.Add(Clock::now() - start);
+                    const auto end = Clock::now();
                     saveCpuMax = std::max(saveCpuMax, ThreadCpuMicros() - cpuStart);
+                    saves.Add(end - start);
                 } else {
                     ok = bare.Save(bareText) && ok;
                     bares.Add(Clock::now() - start);

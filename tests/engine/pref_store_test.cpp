@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -369,31 +368,31 @@ std::string FrameRecord(int64_t n) {
     return text + "\",\"end\":" + mark + "}";
 }
 
-// Direct writes of 1 MB blocks into one file, over and over, as `dd oflag=direct` does: the
-// disk's queue stays full, so every sync the writer makes waits behind them.
+// A process of its own writing 1 MB blocks directly into one file, over and over, as
+// `dd oflag=direct` does: the disk's queue stays full, so every sync the writer makes waits
+// behind them. (A process, so the test forks its players from a single thread.)
 class DiskLoad {
   public:
     explicit DiskLoad(const std::string& path) {
-        mThread = std::thread([this, path] {
-            constexpr size_t kBlock = 1 << 20;
-            void* block = nullptr;
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_DIRECT, 0600);
-            if (fd < 0 || ::posix_memalign(&block, 4096, kBlock) != 0) return;
-            std::memset(block, 0, kBlock);
-            for (off_t at = 0; !mStop; at = (at + off_t(kBlock)) % (64 * off_t(kBlock)))
-                if (::pwrite(fd, block, kBlock, at) != ssize_t(kBlock)) break;
-            ::close(fd);
-            std::free(block);
-        });
+        mPid = ::fork();
+        if (mPid != 0) return;
+        constexpr size_t kBlock = 1 << 20;
+        void* block = nullptr;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_DIRECT, 0600);
+        if (fd < 0 || ::posix_memalign(&block, 4096, kBlock) != 0) ::_exit(1);
+        std::memset(block, 0, kBlock);
+        for (off_t at = 0;; at = (at + off_t(kBlock)) % (64 * off_t(kBlock)))
+            if (::pwrite(fd, block, kBlock, at) != ssize_t(kBlock)) ::_exit(1);
     }
     ~DiskLoad() {
-        mStop = true;
-        mThread.join();
+        if (mPid <= 0) return;
+        ::kill(mPid, SIGKILL);
+        ::waitpid(mPid, nullptr, 0);
     }
+    bool Running() const { return mPid > 0 && ::waitpid(mPid, nullptr, WNOHANG) == 0; }
 
   private:
-    std::atomic<bool> mStop{false};
-    std::thread mThread;
+    pid_t mPid = -1;
 };
 
 // A child plays frames at 60 a second, saving a board-sized record and the frame number each
@@ -403,6 +402,8 @@ class DiskLoad {
 TEST_F(PrefStoreTest, KilledUnderDiskLoadLosesAtMostHalfASecond) {
     constexpr int64_t kFramesInHalfASecond = 30;
     DiskLoad load((mFolder / "load.bin").string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(load.Running()) << "no direct writes on this file system";
     std::mt19937 random(7);
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
