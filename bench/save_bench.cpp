@@ -1,8 +1,12 @@
-// What one save of the player's data costs, against the floor: a bare SQLite upsert + commit of
-// the same text with raw prepared statements. The two take turns within each iteration, so load
-// from the rest of the machine falls on both alike.
+// What one save of the player's data costs the frame thread (serialising the record and handing
+// it to the store's writer), against the old policy: a synced SQLite upsert + commit of the same
+// text on the calling thread, with raw prepared statements. The two take turns within each
+// iteration, so load from the rest of the machine falls on both alike. The median hides what a
+// player feels, so both report their p99 and their maximum. For the figures with a busy disk:
+//   bench/disk_load.sh build/bench_save_bench
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +38,8 @@ void FillHundredFloors(DataUserSave& save) {
     }
 }
 
-// The floor: one prepared upsert on a second file with the store's schema and pragmas.
+// The old policy: one prepared upsert on a second file with the store's schema and pragmas,
+// committed and synced before it returns.
 class BareUpsert {
   public:
     explicit BareUpsert(const std::string& path) {
@@ -85,7 +90,28 @@ class SaveTimes {
     std::vector<double> mMicros;
 };
 
-void BM_SaveAgainstBareUpsert(benchmark::State& state) {
+double ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// The record as committed in the file, read by a connection of its own.
+std::string InFile(const fs::path& path) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    std::string text;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'DataUserSave'", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return text;
+}
+
+void BM_SaveHandOverAgainstSyncedUpsert(benchmark::State& state) {
     const fs::path folder =
         fs::temp_directory_path() / ("volley-save-bench-" + std::to_string(getpid()));
     fs::remove_all(folder);
@@ -107,10 +133,11 @@ void BM_SaveAgainstBareUpsert(benchmark::State& state) {
             user->Save();
             return true;
         };
-        // The scene the name promises: a saved record whose board holds a hundred floors.
+        // The scene the name promises: a saved record, on disk, whose board holds a hundred
+        // floors.
         saveOnce();
-        auto stored = engine::Prefs()->GetString("DataUserSave");
-        auto parsed = engine::Json::parse(stored.value_or(""), nullptr, false);
+        engine::Prefs()->Flush();
+        auto parsed = engine::Json::parse(InFile(folder / "prefs.db"), nullptr, false);
         if (parsed.is_discarded() || !parsed.contains("boardList") ||
             parsed["boardList"].size() != 100) {
             state.SkipWithError("the saved record does not hold a 100-floor board");
@@ -118,6 +145,7 @@ void BM_SaveAgainstBareUpsert(benchmark::State& state) {
         }
         std::string bareText;
         SaveTimes saves, bares;
+        double saveCpuMax = 0;
         bool saveFirst = true;
         for (auto _ : state) {
             state.PauseTiming();
@@ -130,8 +158,11 @@ void BM_SaveAgainstBareUpsert(benchmark::State& state) {
             for (int turn = 0; turn < 2; ++turn) {
                 const auto start = Clock::now();
                 if ((turn == 0) == saveFirst) {
+                    const double cpuStart = ThreadCpuMicros();
                     ok = saveOnce() && ok;
-                    saves.Add(Clock::now() - start);
+                    const auto end = Clock::now();
+                    saveCpuMax = std::max(saveCpuMax, ThreadCpuMicros() - cpuStart);
+                    saves.Add(end - start);
                 } else {
                     ok = bare.Save(bareText) && ok;
                     bares.Add(Clock::now() - start);
@@ -143,13 +174,21 @@ void BM_SaveAgainstBareUpsert(benchmark::State& state) {
                 break;
             }
         }
-        const double saveMedian = saves.At(0.5);
-        const double bareMedian = bares.At(0.5);
-        state.counters["save_median_us"] = saveMedian;
+        // The hand-overs were saves only if the writer committed the last of them.
+        const int coins = save.coins;
+        if (!engine::Prefs()->Flush() ||
+            engine::Json::parse(InFile(folder / "prefs.db"), nullptr, false).value("coins", -1) !=
+                coins)
+            state.SkipWithError("the last save is not in the file");
+        state.counters["save_p50_us"] = saves.At(0.5);
         state.counters["save_p99_us"] = saves.At(0.99);
-        state.counters["bare_median_us"] = bareMedian;
-        state.counters["bare_p99_us"] = bares.At(0.99);
-        state.counters["median_ratio"] = bareMedian > 0 ? saveMedian / bareMedian : 0;
+        state.counters["save_max_us"] = saves.At(1.0);
+        // Against the wall-clock maximum: how much of it was this thread's own work, the rest
+        // being the machine's other threads running instead.
+        state.counters["save_max_cpu_us"] = saveCpuMax;
+        state.counters["synced_p50_us"] = bares.At(0.5);
+        state.counters["synced_p99_us"] = bares.At(0.99);
+        state.counters["synced_max_us"] = bares.At(1.0);
     }
     engine::Engine::Shutdown();
     ResetSingletons();
@@ -158,7 +197,7 @@ void BM_SaveAgainstBareUpsert(benchmark::State& state) {
     fs::remove_all(folder, ignored);
 }
 
-BENCHMARK(BM_SaveAgainstBareUpsert)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_SaveHandOverAgainstSyncedUpsert)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 

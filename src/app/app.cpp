@@ -86,6 +86,7 @@ struct Session {
     }};
     Clock::time_point last, deadline;
     int64_t frames = 0;
+    bool startupBatch = false;  // start-up's records, held for one commit
 
     explicit Session(const Options& options) : o(options) {}
 };
@@ -142,6 +143,7 @@ std::optional<int> StartUp(Session& s, std::vector<ScriptCommand>& script) {
     // Start-up writes its records (settings, a first launch's defaults) as one commit: one
     // sync instead of one per record. Committed once the main scene has run a whole frame.
     store->BeginBatch();
+    s.startupBatch = true;
     engine::InstallPrefs(std::move(store));
 
     // The full log goes to the files; the terminal gets warnings and errors. The files are
@@ -237,8 +239,10 @@ std::optional<int> StartUp(Session& s, std::vector<ScriptCommand>& script) {
     return std::nullopt;
 }
 
-void EndStartupBatch() {
-    if (engine::Prefs() && engine::Prefs()->InBatch()) engine::Prefs()->CommitBatch();
+void EndStartupBatch(Session& s) {
+    if (!s.startupBatch || !engine::Prefs()) return;
+    engine::Prefs()->CommitBatch();
+    s.startupBatch = false;
 }
 
 // Frames keep to a steady beat of the target rate; a late frame restarts the beat rather than
@@ -258,7 +262,9 @@ void WaitForTheBeat(Session& s) {
 /// Writes what the options ask for at exit, tears everything down and gives the exit code.
 int Finish(Session& s) {
     const Options& o = s.o;
-    EndStartupBatch();
+    EndStartupBatch(s);
+    // Leaving, by a signal too: everything saved so far is on disk before anything else goes.
+    if (engine::Prefs()) engine::Prefs()->Flush();
     if (!o.screenshot.empty()) {
         if (o.headless) s.display->DrawFrame();
         if (!s.display->SavePng(o.screenshot))
@@ -311,7 +317,7 @@ bool Step(Session& s) {
         s.fps.FrameDone(done - frameStart, done);
     }
     ++s.frames;
-    if (mainSceneRunning) EndStartupBatch();
+    if (mainSceneRunning) EndStartupBatch(s);
     return true;
 }
 

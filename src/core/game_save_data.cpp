@@ -6,7 +6,8 @@ void GameSaveData::Store(const std::string& name, const std::string& text) {
         engine::Log::Error("GameSaveData: no preference store, " + name + " not saved");
         return;
     }
-    // Each write is its own committed transaction, so the flush is part of it.
+    // The store's writer commits it with the other saves of its batch; false while its last
+    // commit failed (the text is kept for the retry).
     if (!prefs->SetString(name, text))
         engine::Log::Error("GameSaveData: saving " + name + " failed");
 }

@@ -23,7 +23,8 @@ using Loaded = std::conditional_t<std::is_arithmetic_v<T>, T, std::optional<T>>;
 
 class GameSaveData : public Singleton<GameSaveData> {
   public:
-    /// Writes data's JSON text under name; durable when it returns.
+    /// Writes data's JSON text under name: read back at once, on disk within half a second
+    /// (at once on pause and exit).
     template <class T>
     void Save(const std::string& name, const T& data) {
         Store(name, engine::ToJsonText(data));

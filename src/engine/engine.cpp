@@ -5,6 +5,7 @@
 #include "engine/event_system.h"
 #include "engine/http_client.h"
 #include "engine/input.h"
+#include "engine/pref_store.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/tween.h"
@@ -74,6 +75,7 @@ void Engine::Frame(float dt) {
     PumpHttp();  // network answers arrive with the input, on this thread
     if (background) {
         BackgroundFrame();
+        if (PrefStore* prefs = Prefs()) prefs->CommitDue();
         return;
     }
     SceneManager::UpdateLoads();
@@ -99,6 +101,7 @@ void Engine::Frame(float dt) {
     if (s.draw) s.draw();
     Scheduler::Resume(WaitKind::EndOfFrame);
     World::Sweep();
+    if (PrefStore* prefs = Prefs()) prefs->CommitDue();
 }
 
 void Engine::SetPhysicsStep(std::function<void(float)> step) { S().physicsStep = std::move(step); }
@@ -110,6 +113,10 @@ void Engine::SetAppPaused(bool paused) {
     Audio::SetPaused(paused);
     EventSystem::SetHostOnly(paused);
     ForEachActive([paused](Component& c) { c.OnApplicationPause(paused); });
+    // A paused app may be killed without another word: what it saved, its pause included, is
+    // on disk before the pause returns.
+    if (paused)
+        if (PrefStore* prefs = Prefs()) prefs->Flush();
 }
 
 bool Engine::AppPaused() { return S().paused; }

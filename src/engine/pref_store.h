@@ -1,7 +1,11 @@
 #pragma once
-// The preference store: one SQLite table of key -> text. Every write is its own committed
-// transaction, so a crash never leaves half a value and a value is on disk once the call returns;
-// inside a batch, the writes are on disk together once the batch commits.
+// The preference store: one SQLite table of key -> text. A save hands the text to one writer
+// thread and returns at once; the writer commits everything changed since its last batch as one
+// transaction, with synchronous=FULL, so a crash never leaves half a value and what it committed
+// survives a power loss. A kill loses at most the last half second of saves; Flush waits for all.
+//
+// Built with VOLLEY_NO_THREADS (or for the web), there is no thread: the same batches run on the
+// caller's thread, from CommitDue once a frame and from Flush.
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,61 +13,50 @@
 #include <utility>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace engine {
 
 /// A key -> text store in one SQLite file with the table `prefs(key TEXT PRIMARY KEY, value TEXT
-/// NOT NULL)`, readable and editable with the sqlite3 tool. Main thread only.
+/// NOT NULL)`, readable and editable with the sqlite3 tool. Called from the main thread only.
 class PrefStore {
   public:
     /// Opens (creating if needed) the store file; nullptr and *error set when it cannot be opened.
     static std::unique_ptr<PrefStore> Open(const std::string& path, std::string* error = nullptr);
+    /// Commits everything handed over, then closes.
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
-    /// Stores value under key, replacing it; one committed transaction, durable when it returns
-    /// (inside a batch: when the batch commits).
-    /// False (and an error logged) when SQLite fails; the old value is then kept.
+    /// Hands value over under key, replacing what was there; the latest value of a key wins.
+    /// Readers see it at once; it is on disk after the writer's next batch (or a Flush).
+    /// False (the value is still kept, for a retry) while the writer's last batch failed.
     bool SetString(std::string_view key, std::string_view value);
-    /// The stored text, byte for byte; nullopt when absent or on a read failure (logged).
+    /// The latest text handed over, byte for byte, committed or not; nullopt when absent or on a
+    /// read failure (logged).
     std::optional<std::string> GetString(std::string_view key) const;
     bool HasKey(std::string_view key) const;
-    /// True when the key is absent afterwards (deleting a missing key succeeds).
+    /// True when the key reads as absent afterwards; otherwise as SetString.
     bool DeleteKey(std::string_view key);
-    /// Every pair, sorted by key (byte order).
+    /// Every pair as readers see it, sorted by key (byte order).
     std::vector<std::pair<std::string, std::string>> All() const;
-    const std::string& Path() const { return mPath; }
+    const std::string& Path() const;
     /// Values stored or deleted since the store opened: how tests count saves without a clock.
     int Changes() const;
 
-    /// Groups the saves and deletes that follow into one transaction, made durable by the
-    /// matching CommitBatch (or when the store closes): start-up writes many records with one
-    /// sync. Nests; only the outermost commit syncs. False when SQLite cannot start it.
+    /// Holds the writer back until the matching CommitBatch, so the saves and deletes between
+    /// go into one transaction: start-up writes many records with one sync. Nests.
     bool BeginBatch();
-    /// Ends the batch; false without one, or when the commit fails (the batch's writes are
-    /// then rolled back and logged).
+    /// Ends a batch (false without one); the outermost lets the writer commit it at once.
     bool CommitBatch();
-    bool InBatch() const { return mBatchDepth > 0; }
+    /// Waits until everything handed over is committed, a held batch included: for pause, exit
+    /// and signals. False (and logged) when the commit failed; the values stay for a retry.
+    bool Flush();
+    /// Once a frame. Without a writer thread, runs the batch when it is due; otherwise nothing.
+    void CommitDue();
 
   private:
-    PrefStore(std::string path, sqlite3* db);
-    bool Prepare();
-    void LogFailure(std::string_view what) const;
-    bool Commit();
-    bool Finish(bool ok);
-
-    std::string mPath;
-    sqlite3* mDb = nullptr;
-    // Prepared once: a save is then bind + step + reset, with no SQL compiled per call.
-    sqlite3_stmt* mUpsert = nullptr;
-    sqlite3_stmt* mSelect = nullptr;
-    sqlite3_stmt* mDelete = nullptr;
-    sqlite3_stmt* mSelectAll = nullptr;
-    int mBatchDepth = 0;
-    bool mOpenTransaction = false;  // a batch, or a fresh store's table not yet committed
+    struct State;
+    explicit PrefStore(std::unique_ptr<State> state);
+    std::unique_ptr<State> mState;
 };
 
 /// The process-wide store the game uses; installed once at start-up (tests install their own).

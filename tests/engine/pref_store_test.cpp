@@ -1,5 +1,6 @@
 #include "engine/pref_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -7,10 +8,16 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -39,6 +46,22 @@ class PrefStoreTest : public ::testing::Test {
     fs::path mFolder;
     std::string mPath;
 };
+
+// The value under key as another connection (the sqlite3 tool) finds it in the file.
+std::optional<std::string> InFile(const std::string& path, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> value;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
 
 TEST_F(PrefStoreTest, StoresExactTextAndSeesItAfterReopening) {
     const std::pair<std::string, std::string> cases[] = {
@@ -90,6 +113,7 @@ TEST_F(PrefStoreTest, FileIsOnePlainTableInWalMode) {
     auto store = OpenStore();
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->SetString("coins", "10"));
+    ASSERT_TRUE(store->Flush());
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(mPath.c_str(), &db), SQLITE_OK);
@@ -142,13 +166,98 @@ TEST_F(PrefStoreTest, BatchWritesATableAndManyRecordsAsOneCommit) {
         EXPECT_TRUE(store->SetString("DataStatisticsSave", "{}"));
         EXPECT_EQ(WalCommits(mPath + "-wal"), 0);  // nothing durable yet...
         EXPECT_TRUE(store->CommitBatch());
+        ASSERT_TRUE(store->Flush());
         EXPECT_EQ(WalCommits(mPath + "-wal"), 1);     // ...then everything at once
         EXPECT_FALSE(store->CommitBatch());           // no batch left
-        EXPECT_TRUE(store->SetString("after", "1"));  // outside a batch: a commit each
+        EXPECT_TRUE(store->SetString("after", "1"));  // outside a batch: the writer's next one
+        ASSERT_TRUE(store->Flush());
         EXPECT_EQ(WalCommits(mPath + "-wal"), 2);
     }
     auto reopened = OpenStore();
     EXPECT_EQ(reopened->All().size(), 4u);
+}
+
+// A held batch keeps everything pending, so what readers see can only come from the hand-overs.
+TEST_F(PrefStoreTest, ReadersSeeTheLatestHandOverBeforeItIsCommitted) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store->SetString("kept", "old"));
+    ASSERT_TRUE(store->SetString("gone", "old"));
+    ASSERT_TRUE(store->Flush());
+
+    ASSERT_TRUE(store->BeginBatch());
+    EXPECT_TRUE(store->SetString("kept", "first"));
+    EXPECT_TRUE(store->SetString("kept", "latest"));
+    EXPECT_TRUE(store->SetString("new", "1"));
+    EXPECT_TRUE(store->DeleteKey("gone"));
+    EXPECT_TRUE(store->DeleteKey("never there"));
+    EXPECT_TRUE(store->SetString("back", "x"));
+    EXPECT_TRUE(store->DeleteKey("back"));
+    EXPECT_TRUE(store->SetString("back", "again"));
+    struct Case {
+        const char* key;
+        std::optional<std::string> seen, inFile;
+    };
+    const Case cases[] = {
+        {"kept", "latest", "old"},       {"new", "1", std::nullopt},
+        {"gone", std::nullopt, "old"},   {"never there", std::nullopt, std::nullopt},
+        {"back", "again", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store->GetString(c.key), c.seen);
+        EXPECT_EQ(store->HasKey(c.key), c.seen.has_value());
+        EXPECT_EQ(InFile(mPath, c.key), c.inFile);
+    }
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(store->All(), (Pairs{{"back", "again"}, {"kept", "latest"}, {"new", "1"}}));
+    EXPECT_TRUE(store->CommitBatch());
+    ASSERT_TRUE(store->Flush());
+    for (const Case& c : cases) EXPECT_EQ(InFile(mPath, c.key), c.seen) << c.key;
+}
+
+// A batch holds the writer back, yet a pause or the store closing commits it all.
+TEST_F(PrefStoreTest, PauseAndCloseCommitEverythingHandedOver) {
+    InstallPrefs(OpenStore());
+    ASSERT_NE(Prefs(), nullptr);
+    Prefs()->BeginBatch();
+    Prefs()->SetString("before pause", "1");
+    Engine::SetAppPaused(true);
+    EXPECT_EQ(InFile(mPath, "before pause"), "1");
+    Engine::SetAppPaused(false);
+    Prefs()->SetString("before close", "2");
+    Prefs()->DeleteKey("before pause");
+    EXPECT_EQ(InFile(mPath, "before close"), std::nullopt);
+    InstallPrefs(nullptr);
+    EXPECT_EQ(InFile(mPath, "before close"), "2");
+    EXPECT_EQ(InFile(mPath, "before pause"), std::nullopt);
+}
+
+// The file locked by someone else: the commit fails, is logged, the values stay readable and
+// pending, the failure reaches the next save, and the retry commits them once the lock is gone.
+TEST_F(PrefStoreTest, AFailedCommitIsReportedAndKeptForTheRetry) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store->SetString("first", "1"));
+    ASSERT_TRUE(store->Flush());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(mPath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        store->SetString("first", "2");
+        EXPECT_FALSE(store->Flush());
+        EXPECT_TRUE(log.Contains("kept for a retry"));
+        EXPECT_EQ(store->GetString("first"), "2");
+        EXPECT_FALSE(store->SetString("second", "3"));  // the failure, told where it is saved
+        EXPECT_EQ(InFile(mPath, "first"), "1");
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_TRUE(store->SetString("third", "4"));
+    store.reset();
+    auto reopened = OpenStore();
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(reopened->All(), (Pairs{{"first", "2"}, {"second", "3"}, {"third", "4"}}));
 }
 
 TEST_F(PrefStoreTest, FreshStoreClosedInsideABatchKeepsItsWrites) {
@@ -183,7 +292,7 @@ TEST_F(PrefStoreTest, InstalledStoreIsTheProcessWideOne) {
     EXPECT_EQ(OpenStore()->GetString("k"), "v");
 }
 
-// A child saves increasing numbers and reports each committed one; killed at an arbitrary point,
+// A child saves increasing numbers and reports each flushed one; killed at an arbitrary point,
 // every key must still open and hold the last reported number or the one in flight.
 TEST_F(PrefStoreTest, SurvivesBeingKilledMidSave) {
     constexpr int kKeys = 3;
@@ -201,9 +310,12 @@ TEST_F(PrefStoreTest, SurvivesBeingKilledMidSave) {
         auto store = PrefStore::Open(mPath);
         if (!store) ::_exit(2);
         for (int64_t value = 1;; ++value) {
-            for (int32_t key = 0; key < kKeys; ++key) {
+            for (int32_t key = 0; key < kKeys; ++key)
                 if (!store->SetString("key" + std::to_string(key), std::to_string(value)))
                     ::_exit(3);
+            // The writer may commit any part of a round on its own; after Flush, all of it.
+            if (!store->Flush()) ::_exit(3);
+            for (int32_t key = 0; key < kKeys; ++key) {
                 const Report report{key, value};
                 if (::write(fds[1], &report, sizeof report) != sizeof report) ::_exit(4);
             }
@@ -245,6 +357,103 @@ TEST_F(PrefStoreTest, SurvivesBeingKilledMidSave) {
         const int64_t value = std::stoll(*text);
         EXPECT_TRUE(value == reported[key] || value == reported[key] + 1)
             << "stored " << value << ", last reported " << reported[key];
+    }
+}
+
+// The board-sized record of frame n: whole only if both ends and the filling agree with n.
+std::string FrameRecord(int64_t n) {
+    const std::string mark = std::to_string(n);
+    std::string text = "{\"frame\":" + mark + ",\"fill\":\"";
+    while (text.size() < 1900) text += mark + ";";
+    return text + "\",\"end\":" + mark + "}";
+}
+
+// A process of its own writing 1 MB blocks directly into one file, over and over, as
+// `dd oflag=direct` does: the disk's queue stays full, so every sync the writer makes waits
+// behind them. (A process, so the test forks its players from a single thread.)
+class DiskLoad {
+  public:
+    explicit DiskLoad(const std::string& path) {
+        mPid = ::fork();
+        if (mPid != 0) return;
+        constexpr size_t kBlock = 1 << 20;
+        void* block = nullptr;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_DIRECT, 0600);
+        if (fd < 0 || ::posix_memalign(&block, 4096, kBlock) != 0) ::_exit(1);
+        std::memset(block, 0, kBlock);
+        for (off_t at = 0;; at = (at + off_t(kBlock)) % (64 * off_t(kBlock)))
+            if (::pwrite(fd, block, kBlock, at) != ssize_t(kBlock)) ::_exit(1);
+    }
+    ~DiskLoad() {
+        if (mPid <= 0) return;
+        ::kill(mPid, SIGKILL);
+        ::waitpid(mPid, nullptr, 0);
+    }
+    bool Running() const { return mPid > 0 && ::waitpid(mPid, nullptr, WNOHANG) == 0; }
+
+  private:
+    pid_t mPid = -1;
+};
+
+// A child plays frames at 60 a second, saving a board-sized record and the frame number each
+// frame and reporting the number once handed over; it is killed at an arbitrary frame while the
+// disk is busy. Every time the store opens with both records whole and at most half a second
+// (30 frames) behind the last frame reported.
+TEST_F(PrefStoreTest, KilledUnderDiskLoadLosesAtMostHalfASecond) {
+    constexpr int64_t kFramesInHalfASecond = 30;
+    DiskLoad load((mFolder / "load.bin").string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(load.Running()) << "no direct writes on this file system";
+    std::mt19937 random(7);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int64_t killAt = std::uniform_int_distribution<int64_t>(40, 90)(random);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            auto store = PrefStore::Open(mPath);
+            if (!store) ::_exit(2);
+            auto beat = std::chrono::steady_clock::now();
+            for (int64_t frame = 1;; ++frame) {
+                store->SetString("record", FrameRecord(frame));
+                store->SetString("frame", std::to_string(frame));
+                store->CommitDue();
+                if (::write(fds[1], &frame, sizeof frame) != sizeof frame) ::_exit(4);
+                beat += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(beat);
+            }
+        }
+        ::close(fds[1]);
+        int64_t last = 0, report = 0;
+        bool killed = false;
+        while (::read(fds[0], &report, sizeof report) == sizeof report) {
+            last = report;
+            if (last == killAt && !killed) {
+                ::kill(child, SIGKILL);
+                killed = true;
+            }
+        }
+        ::close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(killed && WIFSIGNALED(status)) << "child stopped early, status " << status;
+
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        const auto frameText = store->GetString("frame");
+        const auto record = store->GetString("record");
+        ASSERT_TRUE(frameText && record) << "nothing saved by frame " << last;
+        const int64_t frame = std::stoll(*frameText);
+        const auto parsed = std::stoll(record->substr(record->find(':') + 1));
+        EXPECT_EQ(*record, FrameRecord(parsed));
+        for (int64_t saved : {frame, int64_t(parsed)}) {
+            EXPECT_LE(saved, last);
+            EXPECT_LE(last - saved, kFramesInHalfASecond)
+                << "saved " << saved << ", played " << last;
+        }
     }
 }
 
