@@ -66,6 +66,82 @@ TTF_Font* GetFont(bool bold, int size) {
     return font;
 }
 
+// The ten digits in one render, with where each starts: a number is drawn digit by digit.
+struct DigitStrip {
+    bool bold = false;
+    int size = 0;
+    uint32_t rgb = 0;
+    std::shared_ptr<Texture> texture;
+    int x[11] = {};                           // digit d spans texels [x[d], x[d + 1])
+    int inkLeft[10] = {}, inkRight[10] = {};  // each digit's ink against its pen position
+    uint64_t lastUse = 0;
+
+    /// A number's width as SDL_ttf lays it out (ink that sticks out widens it), and where its
+    /// first pen position lies within that width.
+    int Layout(const std::string& number, int& penStart) const {
+        int pen = 0, left = 0, right = 0;
+        for (char c : number) {
+            const int d = c - '0';
+            left = std::min(left, pen + inkLeft[d]);
+            right = std::max(right, pen + inkRight[d]);
+            pen += x[d + 1] - x[d];
+        }
+        penStart = -left;
+        return std::max(right, pen) - left;
+    }
+};
+
+bool IsNumber(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+const DigitStrip* GetDigits(bool bold, int size, uint32_t rgb) {
+    // Enough for every size and colour on screen at once, pulses included.
+    constexpr size_t kMaxStrips = 32;
+    static std::vector<DigitStrip> strips;
+    static uint64_t clock = 0;
+    for (DigitStrip& d : strips)
+        if (d.bold == bold && d.size == size && d.rgb == rgb) {
+            d.lastUse = ++clock;
+            return &d;
+        }
+    TTF_Font* font = GetFont(bold, size);
+    if (!font) return nullptr;
+    DigitStrip strip{bold, size, rgb};
+    int advances[10] = {};
+    for (int d = 0; d < 10; ++d) {
+        int miny = 0, maxy = 0;
+        TTF_GlyphMetrics32(font, uint32_t('0' + d), &strip.inkLeft[d], &strip.inkRight[d], &miny,
+                           &maxy, &advances[d]);
+    }
+    // The strip's render starts further right when its first digit's ink reaches left of it.
+    strip.x[0] = -std::min(0, strip.inkLeft[0]);
+    for (int d = 0; d < 10; ++d) strip.x[d + 1] = strip.x[d] + advances[d];
+    // Kerning would move the digits of the strip against those of a number.
+    const int kerning = TTF_GetFontKerning(font);
+    TTF_SetFontKerning(font, 0);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, "0123456789",
+                                            {Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255});
+    TTF_SetFontKerning(font, kerning);
+    if (!s) {
+        Log::Warning(std::string("Text: cannot render: ") + TTF_GetError());
+        return nullptr;
+    }
+    strip.texture = Texture::Adopt(s);
+    if (!strip.texture) return nullptr;
+    strip.lastUse = ++clock;
+    if (strips.size() >= kMaxStrips)
+        strips.erase(std::min_element(
+            strips.begin(), strips.end(),
+            [](const DigitStrip& a, const DigitStrip& b) { return a.lastUse < b.lastUse; }));
+    strips.reserve(kMaxStrips);
+    strips.push_back(std::move(strip));
+    return &strips.back();
+}
+
 }  // namespace
 
 namespace Fonts {
@@ -84,12 +160,13 @@ void Clear() {
 void Text::Draw(Renderer& renderer) {
     if (text.empty() || fontSize <= 0) return;
     Rect r = transform().LocalRect();
-    Vec2 scale = transform().LossyScale();
+    Vec2 scale = transform().DrawLossyScale();
     // Pixels per local unit on screen decide the glyph size; the picture is then drawn at its
     // exact local size, so rounding the font size never moves the layout.
     float pixelsPerUnit = renderer.PixelsPerUnit() * std::abs(scale.y);
     int pixelSize = std::clamp(int(std::lround(fontSize * pixelsPerUnit)), 0, kMaxPixelSize);
     if (pixelSize < 2) return;
+    if (!wrap && IsNumber(text) && DrawDigits(renderer, r, pixelSize, pixelsPerUnit)) return;
     float unitsPerTexel = fontSize / pixelSize;
     int wrapPixels = wrap ? std::max(1, int(r.w / unitsPerTexel)) : 0;
 
@@ -123,6 +200,53 @@ void Text::Draw(Renderer& renderer) {
     }
     renderer.DrawTexture(t, {0, 0, float(t.Width()), float(t.Height())}, WorldQuad(box),
                          {1, 1, 1, color.a}, cache->pixelSize == pixelSize);
+}
+
+bool Text::DrawDigits(Renderer& renderer, Rect r, int pixelSize, float pixelsPerUnit) {
+    const DigitStrip* strip = GetDigits(bold, pixelSize, Rgb());
+    if (!strip) return false;
+    int penStart = 0;
+    auto widthOf = [&](const DigitStrip& d) { return d.Layout(text, penStart); };
+    float size = fontSize;
+    if (shrinkToFit) {
+        // The largest size whose number fits, drawn at its own pixel size so it stays crisp.
+        const float fits = r.w / (widthOf(*strip) * fontSize / pixelSize);
+        if (fits < 1) {
+            size = fontSize * fits;
+            pixelSize = std::max(2, int(size * pixelsPerUnit));
+            size = pixelSize / pixelsPerUnit;
+            strip = GetDigits(bold, pixelSize, Rgb());
+            if (!strip) return false;
+        }
+    }
+    const float unitsPerTexel = size / pixelSize;
+    Texture& t = *strip->texture;
+    const float w = widthOf(*strip) * unitsPerTexel, h = t.Height() * unitsPerTexel;
+    // Drawn as a still picture unless its size changes from draw to draw (a pulse).
+    const bool settled = mLastPixelSize == 0 || mLastPixelSize == pixelSize;
+    mLastPixelSize = pixelSize;
+    const bool still = Still();
+    float x = horizontalAlign == HorizontalAlign::Left    ? r.x
+              : horizontalAlign == HorizontalAlign::Right ? r.x + r.w - w
+                                                          : r.x + (r.w - w) / 2;
+    float y = verticalAlign == VerticalAlign::Top      ? r.y + r.h - h
+              : verticalAlign == VerticalAlign::Bottom ? r.y
+                                                       : r.y + (r.h - h) / 2;
+    if (still) {
+        // On whole texels, so every digit lands on whole pixels and is copied 1:1.
+        x = std::round(x / unitsPerTexel) * unitsPerTexel;
+        y = std::round(y / unitsPerTexel) * unitsPerTexel;
+    }
+    const Color tint{1, 1, 1, color.a};
+    int pen = penStart;
+    for (char c : text) {
+        const int d = c - '0', advance = strip->x[d + 1] - strip->x[d];
+        const Rect local{x + pen * unitsPerTexel, y, advance * unitsPerTexel, h};
+        renderer.DrawTexture(t, {float(strip->x[d]), 0, float(advance), float(t.Height())},
+                             WorldQuad(local), tint, settled);
+        pen += advance;
+    }
+    return true;
 }
 
 uint32_t Text::Rgb() const {
