@@ -56,6 +56,13 @@ void PixelRuns::Draw(int sx, int sy, int w, int h, int dx, int dy, SDL_Surface* 
               y1 = std::min({dy + h, cy + ch, target->h});
     if (x0 >= x1 || y0 >= y1) return;
     const int left = sx + (x0 - dx), right = sx + (x1 - dx);
+    // Sprites land all over the frame, so their rows are rarely in cache: ask for all of them
+    // at once rather than waiting on each in turn.
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(y) * target->pitch;
+        for (int x = x0 * 4; x < x1 * 4; x += 64) __builtin_prefetch(row + x, 1);
+        __builtin_prefetch(row + x1 * 4 - 1, 1);
+    }
     for (int y = y0; y < y1; ++y) {
         const int ty = sy + (y - dy);
         if (ty < 0 || ty >= mHeight) continue;
