@@ -277,7 +277,7 @@ void DrawnVolley(benchmark::State& state, std::unique_ptr<engine::Display> displ
     }
     FrameFloor floor(display->GetRenderer().Sdl());
     std::vector<double> frames, floors, draws;
-    long allocations = 0;
+    long allocations = 0, quietFrames = 0;
     for (auto _ : state) {
         Game::TopUpBricks();
         const long before = gAllocations.load();
@@ -286,7 +286,9 @@ void DrawnVolley(benchmark::State& state, std::unique_ptr<engine::Display> displ
         auto drawn = Clock::now();
         display->DrawFrame();
         auto t1 = Clock::now();
-        allocations += gAllocations.load() - before;
+        const long made = gAllocations.load() - before;
+        allocations += made;
+        quietFrames += made == 0;
         draws.push_back(Micros(t1 - drawn) / 1000);
         floor.Draw();
         auto t2 = Clock::now();
@@ -314,6 +316,8 @@ void DrawnVolley(benchmark::State& state, std::unique_ptr<engine::Display> displ
     state.counters["draw_calls"] = display->GetRenderer().DrawCalls();
     // The game's frame and the drawing, the bench's own top-ups left out.
     state.counters["allocs_per_frame"] = double(allocations) / double(frames.size());
+    // Frames with none at all: the others are the volley's events (a faker's clone is a new ball).
+    state.counters["alloc_free_frames"] = double(quietFrames) / double(frames.size());
 }
 
 void BM_GameScreenDrawnSoftware(benchmark::State& state) {
