@@ -20,7 +20,6 @@ struct FreeFrame {
 };
 thread_local FreeFrame* gFreeFrames[kFrameClasses] = {};
 
-
 struct Entry {
     CoroutineId id = 0;
     Ref<Component> owner;
@@ -242,7 +241,7 @@ void* Task::promise_type::operator new(std::size_t size) {
         gFreeFrames[c] = f->next;
         return f;
     }
-    return ::operator new(c * kFrameStep);
+    return ::operator new(c* kFrameStep);
 }
 
 void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept {

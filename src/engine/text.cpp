@@ -98,10 +98,16 @@ bool IsNumber(const std::string& s) {
     return true;
 }
 
+// Dropped with the fonts they were rendered from.
+std::vector<DigitStrip>& Strips() {
+    static std::vector<DigitStrip> strips;
+    return strips;
+}
+
 const DigitStrip* GetDigits(bool bold, int size, uint32_t rgb) {
     // Enough for every size and colour on screen at once, pulses included.
     constexpr size_t kMaxStrips = 32;
-    static std::vector<DigitStrip> strips;
+    std::vector<DigitStrip>& strips = Strips();
     static uint64_t clock = 0;
     for (DigitStrip& d : strips)
         if (d.bold == bold && d.size == size && d.rgb == rgb) {
@@ -154,6 +160,7 @@ void Clear() {
     for (auto& f : F().open) TTF_CloseFont(f.font);
     F().open.clear();
     F().failed = false;
+    Strips().clear();
 }
 }  // namespace Fonts
 

@@ -64,7 +64,8 @@ class Texture {
     /// The same copy as runs for drawing straight into a software target. Engine-internal.
     const PixelRuns* VariantRuns(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h,
                                  const SDL_Color& tint);
-    /// The whole texture as runs, for drawing parts of it 1:1 in software. Engine-internal.
+    /// The whole texture as runs, for drawing parts of it 1:1 in software; null for pictures
+    /// over 512 x 512. Engine-internal.
     const PixelRuns* Runs();
     /// Drops every upload made for a renderer that is going away. Engine-internal.
     static void ForgetRenderer(SDL_Renderer* renderer);

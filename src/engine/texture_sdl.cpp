@@ -59,6 +59,9 @@ const PixelRuns* Texture::VariantRuns(SDL_Renderer* renderer, const SDL_Rect& sr
 }
 
 const PixelRuns* Texture::Runs() {
+    // A large picture is not worth a second copy; SDL draws it.
+    constexpr int kMaxPixels = 512 * 512;
+    if (mWidth * mHeight > kMaxPixels) return nullptr;
     if (!mRuns || mRunsVersion != mVersion) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(mSurface, SDL_PIXELFORMAT_ARGB8888, 0);
         if (!argb) return nullptr;
