@@ -66,28 +66,32 @@ TTF_Font* GetFont(bool bold, int size) {
     return font;
 }
 
-// The ten digits in one render, with where each starts: a number is drawn digit by digit.
+// The ten digits in one render, with where each starts: a number is drawn digit by digit, each
+// at the whole texel SDL_ttf would have put it on, so it looks as if rendered whole.
 struct DigitStrip {
     bool bold = false;
     int size = 0;
     uint32_t rgb = 0;
     std::shared_ptr<Texture> texture;
     int x[11] = {};                           // digit d spans texels [x[d], x[d + 1])
+    int advance64[10] = {};                   // pen advance, in 1/64 texel
     int inkLeft[10] = {}, inkRight[10] = {};  // each digit's ink against its pen position
     uint64_t lastUse = 0;
 
+    /// The whole texel a pen position (in 1/64 texel) draws its glyph from.
+    static int At(int pen64) { return pen64 >> 6; }
     /// A number's width as SDL_ttf lays it out (ink that sticks out widens it), and where its
     /// first pen position lies within that width.
     int Layout(const std::string& number, int& penStart) const {
-        int pen = 0, left = 0, right = 0;
+        int pen64 = 0, left = 0, right = 0;
         for (char c : number) {
             const int d = c - '0';
-            left = std::min(left, pen + inkLeft[d]);
-            right = std::max(right, pen + inkRight[d]);
-            pen += x[d + 1] - x[d];
+            left = std::min(left, At(pen64) + inkLeft[d]);
+            right = std::max(right, At(pen64) + inkRight[d]);
+            pen64 += advance64[d];
         }
         penStart = -left;
-        return std::max(right, pen) - left;
+        return std::max(right, At(pen64)) - left;
     }
 };
 
@@ -117,20 +121,30 @@ const DigitStrip* GetDigits(bool bold, int size, uint32_t rgb) {
     TTF_Font* font = GetFont(bold, size);
     if (!font) return nullptr;
     DigitStrip strip{bold, size, rgb};
-    int advances[10] = {};
-    for (int d = 0; d < 10; ++d) {
-        int miny = 0, maxy = 0;
-        TTF_GlyphMetrics32(font, uint32_t('0' + d), &strip.inkLeft[d], &strip.inkRight[d], &miny,
-                           &maxy, &advances[d]);
-    }
-    // The strip's render starts further right when its first digit's ink reaches left of it.
-    strip.x[0] = -std::min(0, strip.inkLeft[0]);
-    for (int d = 0; d < 10; ++d) strip.x[d + 1] = strip.x[d] + advances[d];
     // Kerning would move the digits of the strip against those of a number.
     const int kerning = TTF_GetFontKerning(font);
     TTF_SetFontKerning(font, 0);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, "0123456789",
-                                            {Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255});
+    // Pens advance by fractions of a texel, so a digit's advance is read off a run of 64 of
+    // it; the strip's digits then sit where SDL_ttf put them.
+    const char* digits = "0123456789";
+    for (int d = 0; d < 10; ++d) {
+        int miny = 0, maxy = 0, advance = 0;
+        TTF_GlyphMetrics32(font, uint32_t('0' + d), &strip.inkLeft[d], &strip.inkRight[d], &miny,
+                           &maxy, &advance);
+        const std::string run(64, char('0' + d));
+        int w = 0;
+        TTF_SizeUTF8(font, run.c_str(), &w, nullptr);
+        // The run's width ends at its last glyph's ink or pen, whichever is further.
+        strip.advance64[d] = w - std::max(0, strip.inkRight[d] - advance);
+    }
+    int pen64 = 0;
+    for (int d = 0; d < 10; ++d) {
+        strip.x[d] = DigitStrip::At(pen64);
+        pen64 += strip.advance64[d];
+    }
+    strip.x[10] = DigitStrip::At(pen64);
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended(font, digits, {Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255});
     TTF_SetFontKerning(font, kerning);
     if (!s) {
         Log::Warning(std::string("Text: cannot render: ") + TTF_GetError());
@@ -245,13 +259,14 @@ bool Text::DrawDigits(Renderer& renderer, Rect r, int pixelSize, float pixelsPer
         y = std::round(y / unitsPerTexel) * unitsPerTexel;
     }
     const Color tint{1, 1, 1, color.a};
-    int pen = penStart;
+    int pen64 = 0;
     for (char c : text) {
-        const int d = c - '0', advance = strip->x[d + 1] - strip->x[d];
-        const Rect local{x + pen * unitsPerTexel, y, advance * unitsPerTexel, h};
-        renderer.DrawTexture(t, {float(strip->x[d]), 0, float(advance), float(t.Height())},
+        const int d = c - '0', cell = strip->x[d + 1] - strip->x[d];
+        const float at = float(penStart + DigitStrip::At(pen64));
+        const Rect local{x + at * unitsPerTexel, y, cell * unitsPerTexel, h};
+        renderer.DrawTexture(t, {float(strip->x[d]), 0, float(cell), float(t.Height())},
                              WorldQuad(local), tint, settled);
-        pen += advance;
+        pen64 += strip->advance64[d];
     }
     return true;
 }
