@@ -228,12 +228,14 @@ bool Text::DrawDigits(Renderer& renderer, Rect r, int pixelSize, float pixelsPer
     if (!strip) return false;
     int penStart = 0;
     auto widthOf = [&](const DigitStrip& d) { return d.Layout(text, penStart); };
-    float size = fontSize;
+    // Drawn at the size its pixels give (within half a pixel of fontSize), one texel to a
+    // pixel: the digits are copied, never filtered.
+    float size = pixelSize / pixelsPerUnit;
     if (shrinkToFit) {
         // The largest size whose number fits, drawn at its own pixel size so it stays crisp.
-        const float fits = r.w / (widthOf(*strip) * fontSize / pixelSize);
+        const float fits = r.w / (widthOf(*strip) * size / pixelSize);
         if (fits < 1) {
-            size = fontSize * fits;
+            size *= fits;
             pixelSize = std::max(2, int(size * pixelsPerUnit));
             size = pixelSize / pixelsPerUnit;
             strip = GetDigits(bold, pixelSize, Rgb());

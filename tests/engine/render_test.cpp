@@ -451,6 +451,39 @@ TEST_F(RenderTest, NumbersFitTheirRectAndKeepTheirSizeWhenTheyAlreadyFit) {
     }
 }
 
+// A number put together from the strip is the number rendered whole: the same text with a
+// trailing space takes the whole-text path, and left-aligned its digits must land on the same
+// pixels, at sizes whose advances fall between whole texels (whole pixel sizes: between them
+// the whole text is stretched to its size and the number drawn at the nearest pixel size).
+TEST_F(RenderTest, NumberFromTheDigitStripIsTheNumberRenderedWhole) {
+    for (float size : {40.f, 58.f, 80.f}) {
+        SCOPED_TRACE(size);
+        auto draw = [&](const char* text) {
+            GameObject* o = Box("Label", {360, 640}, {700, 200});
+            auto* t = o->AddComponent<Text>();
+            t->text = text;
+            t->fontSize = size;
+            t->bold = true;
+            t->horizontalAlign = HorizontalAlign::Left;
+            Frames(1);
+            PixelBuffer p = Draw();
+            Destroy(o);
+            Frames(1);
+            return p;
+        };
+        PixelBuffer strip = draw("9081726354"), whole = draw("9081726354 ");
+        int worst = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                Color a = strip.At(x, y), b = whole.At(x, y);
+                worst = std::max({worst, int(std::abs(a.r - b.r) * 255 + 0.5f),
+                                  int(std::abs(a.g - b.g) * 255 + 0.5f)});
+            }
+        EXPECT_LE(worst, 2);
+        EXPECT_GT(InkIn(strip, 0, 0, kWidth, kHeight).count, 500);
+    }
+}
+
 // Without a backdrop the frame is cleared, so a moved sprite leaves no trail; an opaque backdrop
 // over the whole output stands in for the clear.
 TEST_F(RenderTest, MovedSpriteLeavesNoTrailWithOrWithoutABackdrop) {
