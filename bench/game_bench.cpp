@@ -12,10 +12,12 @@
 #include <box2d/box2d.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "app/scenes.h"
@@ -40,6 +42,22 @@
 #include "ui/ui_control.h"
 #include "ui/ui_game.h"
 #include "ui/ui_home.h"
+
+// Every allocation of the process is counted, so a benchmark can tell how many a frame makes.
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -119,13 +137,21 @@ struct Game {
         Run(90);
         TopUpBricks();
     }
-    /// Bricks that never break, with numbers that fit them as a player's do; called between
-    /// timed frames.
+    /// Bricks that never break, carrying numbers of one, two and three digits (the most a
+    /// brick shows in a long run); called between timed frames.
     static void TopUpBricks() {
         if (!Board()) return;
         for (auto& row : Board()->mBrickList)
-            for (auto& b : row)
-                if (b && b->mRank < 500) b->mRank = 999;
+            for (auto& b : row) {
+                if (!b) continue;
+                const int top = (b->mRow + b->mColumn) % 3 == 0   ? 999
+                                : (b->mRow + b->mColumn) % 3 == 1 ? 99
+                                                                  : 9;
+                // Topped up before it loses a digit (or, at one digit, could break in a frame).
+                if (b->mRank > std::max(top / 10 + 1, 3)) continue;
+                b->mRank = top;
+                b->UpdateState();
+            }
     }
     ~Game() {
         engine::Engine::Shutdown();
@@ -251,13 +277,18 @@ void DrawnVolley(benchmark::State& state, std::unique_ptr<engine::Display> displ
     }
     FrameFloor floor(display->GetRenderer().Sdl());
     std::vector<double> frames, floors, draws;
+    long allocations = 0, quietFrames = 0;
     for (auto _ : state) {
         Game::TopUpBricks();
+        const long before = gAllocations.load();
         auto t0 = Clock::now();
         engine::Engine::Frame(1.f / 60);
         auto drawn = Clock::now();
         display->DrawFrame();
         auto t1 = Clock::now();
+        const long made = gAllocations.load() - before;
+        allocations += made;
+        quietFrames += made == 0;
         draws.push_back(Micros(t1 - drawn) / 1000);
         floor.Draw();
         auto t2 = Clock::now();
@@ -283,6 +314,10 @@ void DrawnVolley(benchmark::State& state, std::unique_ptr<engine::Display> displ
     state.counters["floor_ms"] = b;
     state.counters["ratio"] = b > 0 ? f / b : 0;
     state.counters["draw_calls"] = display->GetRenderer().DrawCalls();
+    // The game's frame and the drawing, the bench's own top-ups left out.
+    state.counters["allocs_per_frame"] = double(allocations) / double(frames.size());
+    // Frames with none at all: the others are the volley's events (a faker's clone is a new ball).
+    state.counters["alloc_free_frames"] = double(quietFrames) / double(frames.size());
 }
 
 void BM_GameScreenDrawnSoftware(benchmark::State& state) {

@@ -70,10 +70,13 @@ void RegisterGameTemplates() {
         red->gameObject()->AddComponent<WarningFlash>()->face = red;
         red->gameObject()->SetActive(false);
         brick->mWarning = red->gameObject();
+        // Numbers wider than this shrink (three digits and more), so that even at the warning
+        // bounce's 1.5 x they stay on the 94-wide face; one or two digits keep the full size.
         engine::Text* rank = ui::Create(
             &root,
             ui::LabelDef{
-                .name = "Rank", .text = "1", .size = {96, 96}, .fontSize = 40, .bold = true});
+                .name = "Rank", .text = "1", .size = {60, 96}, .fontSize = 40, .bold = true});
+        rank->shrinkToFit = true;
         brick->mRankText = rank;
         auto* pulse = rank->gameObject()->AddComponent<engine::TweenAnimation>();
         pulse->property = engine::TweenProperty::Scale;

@@ -13,6 +13,13 @@
 namespace engine {
 namespace {
 
+// Free coroutine frames by size, in steps of 64 bytes; larger frames go to the heap.
+constexpr std::size_t kFrameStep = 64, kFrameClasses = 32;
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local FreeFrame* gFreeFrames[kFrameClasses] = {};
+
 struct Entry {
     CoroutineId id = 0;
     Ref<Component> owner;
@@ -227,4 +234,22 @@ void Clear() {
 }
 
 }  // namespace Scheduler
+void* Task::promise_type::operator new(std::size_t size) {
+    const std::size_t c = (size + kFrameStep - 1) / kFrameStep;
+    if (c >= kFrameClasses) return ::operator new(size);
+    if (FreeFrame* f = gFreeFrames[c]) {
+        gFreeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new(c* kFrameStep);
+}
+
+void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = (size + kFrameStep - 1) / kFrameStep;
+    if (c >= kFrameClasses) return ::operator delete(frame);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = gFreeFrames[c];
+    gFreeFrames[c] = f;
+}
+
 }  // namespace engine

@@ -29,6 +29,10 @@ class Task {
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        /// Frames come from free lists kept by size, so starting a sequence (a ball sliding
+        /// home, a pop) allocates nothing once the game has run a little.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Task() = default;

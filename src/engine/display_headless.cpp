@@ -21,7 +21,7 @@ class HeadlessDisplay final : public Display {
     bool Init() {
         SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(mSurface);
         if (!sdl) return false;
-        mRenderer = std::make_unique<Renderer>(sdl);
+        mRenderer = std::make_unique<Renderer>(sdl, mSurface);
         return true;
     }
     void DrawFrame() override { mRenderer->DrawScene(); }

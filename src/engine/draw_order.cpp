@@ -1,6 +1,7 @@
 #include "engine/draw_order.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -17,6 +18,21 @@ std::vector<int> TreePosition(const GameObject& o) {
 }
 
 }  // namespace
+
+namespace draw_order_detail {
+namespace {
+std::vector<std::unique_ptr<Later>> gPool;
+size_t gInUse = 0;
+}  // namespace
+
+LaterLease::LaterLease() {
+    if (gInUse == gPool.size()) gPool.push_back(std::make_unique<Later>());
+    mLater = gPool[gInUse++].get();
+    mLater->pending.clear();
+}
+
+LaterLease::~LaterLease() { --gInUse; }
+}  // namespace draw_order_detail
 
 bool DrawnBefore(const GameObject& a, const GameObject& b) {
     const int la = a.DrawLayer(), lb = b.DrawLayer();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/world.h"
@@ -169,6 +170,7 @@ std::string GameObject::Path() const { return mParent ? mParent->Path() + "/" + 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->mGameObject = this;
+    if (auto* g = dynamic_cast<Graphic*>(c)) mGraphics.push_back(g);
     mComponents.push_back(std::move(component));
     World::Register(c);
     if (!World::Deferring() && ActiveInHierarchy()) World::Activate(*c);

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Scene;
+class Graphic;
 
 class GameObject final : public Object {
   public:
@@ -103,8 +104,12 @@ class GameObject final : public Object {
         for (auto& child : mChildren) child->GetComponentsInChildren(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
+    /// The components that draw, in component order: the renderer's list, kept as they come
+    /// and go so drawing never searches the components.
+    const std::vector<Graphic*>& Graphics() const { return mGraphics; }
 
   private:
+    friend class Graphic;
     friend struct World;
     friend class Scene;
     friend class SceneManager;
@@ -126,6 +131,7 @@ class GameObject final : public Object {
     Scene* mScene = nullptr;
     std::vector<std::unique_ptr<GameObject>> mChildren;
     std::vector<std::unique_ptr<Component>> mComponents;
+    std::vector<Graphic*> mGraphics;
 };
 
 inline bool Component::IsActiveAndEnabled() const {

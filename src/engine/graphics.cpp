@@ -7,15 +7,19 @@
 
 namespace engine {
 
+Graphic::~Graphic() {
+    if (GameObject* o = gameObject()) std::erase(o->mGraphics, this);
+}
+
 Quad Graphic::WorldQuad(Rect r) const {
-    const Transform& t = transform();
-    return {t.LocalToWorld({r.x, r.y}), t.LocalToWorld({r.x + r.w, r.y}),
-            t.LocalToWorld({r.x + r.w, r.y + r.h}), t.LocalToWorld({r.x, r.y + r.h})};
+    const Affine& m = transform().DrawWorld();
+    return {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x + r.w, r.y + r.h}),
+            m.Apply({r.x, r.y + r.h})};
 }
 
 // At rest when nothing in its chain is scaled: pops, pulses and pop-ins all scale.
 bool Graphic::Still() const {
-    Vec2 s = transform().LossyScale();
+    Vec2 s = transform().DrawLossyScale();
     return std::abs(s.x - 1) < 1e-4f && std::abs(s.y - 1) < 1e-4f;
 }
 
@@ -43,7 +47,7 @@ void Image::Draw(Renderer& renderer) {
     }
     if (cornerRadius > 0) {
         // A corner texture at the on-screen radius keeps the curve crisp at any window size.
-        Vec2 scale = transform().LossyScale();
+        Vec2 scale = transform().DrawLossyScale();
         float onScreen = cornerRadius * renderer.PixelsPerUnit() *
                          std::min(std::abs(scale.x), std::abs(scale.y));
         int texels = std::max(1, int(std::ceil(onScreen)));

@@ -16,6 +16,7 @@ class Graphic : public Component {
     /// Whether pointer events may stop at this graphic.
     bool raycastTarget = true;
 
+    ~Graphic() override;
     virtual void Draw(Renderer& renderer) = 0;
 
   protected:

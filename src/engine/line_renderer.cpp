@@ -36,7 +36,7 @@ void LineRenderer::Draw(Renderer& renderer) {
     if (positions.size() < 2 || width <= 0) return;
     std::vector<Vec2> points = positions;
     if (!useWorldSpace)
-        for (Vec2& p : points) p = transform().LocalToWorld(p);
+        for (Vec2& p : points) p = transform().DrawWorld().Apply(p);
     const float ppu = renderer.PixelsPerUnit();
     Strip strip = StripFor(width * ppu);
     const float half = strip.texels / ppu / 2;

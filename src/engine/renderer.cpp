@@ -9,6 +9,7 @@
 #include "engine/draw_order.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
+#include "engine/pixel_runs.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/texture.h"
@@ -42,7 +43,7 @@ Color PixelBuffer::At(int x, int y) const {
     return Color::Rgb255(p[0], p[1], p[2], p[3]);
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : mSdl(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* target) : mSdl(sdl), mTarget(target) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(mSdl, &info);
     mSoftware = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -89,6 +90,7 @@ bool Renderer::OffScreen(const std::array<Vec2, 4>& p) const {
 
 void Renderer::Render() {
     BeginFrame();
+    Transform::BeginDrawPass();
     SDL_Color bars = ToSdl(letterbox), inside = ToSdl(background);
     SDL_Rect canvas{int(std::lround(mOffset.x)), int(std::lround(mOffset.y)),
                     int(std::lround(Screen::referenceWidth * mScale)),
@@ -96,6 +98,7 @@ void Renderer::Render() {
     const bool bars_shown = canvas.x > 0 || canvas.y > 0 || canvas.w < mWidth || canvas.h < mHeight;
     // One clear when the canvas covers the output; otherwise the bars, then the canvas, unblended.
     SDL_RenderSetClipRect(mSdl, nullptr);
+    mClips.clear();
     if (bars_shown) {
         SDL_SetRenderDrawColor(mSdl, bars.r, bars.g, bars.b, 255);
         SDL_RenderClear(mSdl);
@@ -104,34 +107,50 @@ void Renderer::Render() {
         SDL_RenderFillRect(mSdl, &canvas);
         // Nothing drawn in the canvas may reach the bars.
         SDL_RenderSetClipRect(mSdl, &canvas);
+        mClips.push_back(canvas);
+        mSdlDrawn = true;
     } else {
-        SDL_SetRenderDrawColor(mSdl, inside.r, inside.g, inside.b, 255);
-        SDL_RenderClear(mSdl);
+        // Put off: when the first thing drawn is an opaque fill of the whole output (a screen's
+        // background), the clear would be painted over unseen.
+        mClearPending = true;
     }
     // Clip rects nest: each clipping object narrows what is below it, restored as it ends.
-    std::vector<SDL_Rect> clips;
-    if (bars_shown) clips.push_back(canvas);
     auto enter = [&](GameObject& o) {
-        for (auto& c : o.Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->IsActiveAndEnabled()) g->Draw(*this);
-        }
+        for (Graphic* g : o.Graphics())
+            if (g->IsActiveAndEnabled()) g->Draw(*this);
         if (o.ClipsChildren()) {
             SDL_Rect r = ClipRectOf(o);
-            if (!clips.empty()) SDL_IntersectRect(&r, &clips.back(), &r);
-            clips.push_back(r);
-            SDL_RenderSetClipRect(mSdl, &clips.back());
+            if (!mClips.empty()) SDL_IntersectRect(&r, &mClips.back(), &r);
+            mClips.push_back(r);
+            SDL_RenderSetClipRect(mSdl, &mClips.back());
         }
         return true;
     };
     auto leave = [&](GameObject& o) {
         if (!o.ClipsChildren()) return;
-        clips.pop_back();
-        SDL_RenderSetClipRect(mSdl, clips.empty() ? nullptr : &clips.back());
+        mClips.pop_back();
+        SDL_RenderSetClipRect(mSdl, mClips.empty() ? nullptr : &mClips.back());
     };
     VisitInDrawOrder(enter, leave);
+    Settle();
     SDL_RenderSetClipRect(mSdl, nullptr);
+    SyncTarget();
     mPresented = false;
+}
+
+void Renderer::Settle() {
+    if (!mClearPending) return;
+    mClearPending = false;
+    SDL_Color inside = ToSdl(background);
+    SDL_SetRenderDrawColor(mSdl, inside.r, inside.g, inside.b, 255);
+    SDL_RenderClear(mSdl);
+    mSdlDrawn = true;
+}
+
+void Renderer::SyncTarget() {
+    if (!mSdlDrawn) return;
+    mSdlDrawn = false;
+    SDL_RenderFlush(mSdl);
 }
 
 void Renderer::SetBlend(bool blend) {
@@ -143,8 +162,8 @@ void Renderer::SetBlend(bool blend) {
 SDL_Rect Renderer::ClipRectOf(const GameObject& o) const {
     const Transform& t = o.GetTransform();
     Rect r = o.ClipRect();
-    Vec2 a = ToPixels(t.LocalToWorld({r.x, r.y})),
-         b = ToPixels(t.LocalToWorld({r.x + r.w, r.y + r.h}));
+    Vec2 a = ToPixels(t.DrawWorld().Apply({r.x, r.y})),
+         b = ToPixels(t.DrawWorld().Apply({r.x + r.w, r.y + r.h}));
     int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));
     int y0 = int(std::lround(std::min(a.y, b.y))), y1 = int(std::lround(std::max(a.y, b.y)));
     return {x0, y0, x1 - x0, y1 - y0};
@@ -192,6 +211,7 @@ void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, C
     std::array<Vec2, 4> p;
     for (int i = 0; i < 4; ++i) p[i] = ToPixels(corners[i]);
     if (OffScreen(p)) return;
+    Settle();
     SDL_Color c = ToSdl(tint);
     ++mDrawCalls;
 
@@ -206,12 +226,27 @@ void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, C
         // Software copies are fastest 1:1 and untinted: draw a copy scaled and tinted once.
         const int w = int(dst.w), h = int(dst.h);
         const bool plain = w == src.w && h == src.h && c.r == 255 && c.g == 255 && c.b == 255;
+        if (mTarget) {
+            // Straight into the target: opaque runs copied, only the soft edges blended.
+            const PixelRuns* runs =
+                plain ? texture.Runs() : texture.VariantRuns(mSdl, src, w, h, c);
+            if (runs) {
+                SyncTarget();
+                const SDL_Rect clip =
+                    mClips.empty() ? SDL_Rect{0, 0, mWidth, mHeight} : mClips.back();
+                runs->Draw(plain ? src.x : 0, plain ? src.y : 0, w, h, int(dst.x), int(dst.y),
+                           mTarget, clip.x, clip.y, clip.w, clip.h);
+                return;
+            }
+        }
+        mSdlDrawn = true;
         if (SDL_Texture* v = plain ? nullptr : texture.Variant(mSdl, src, w, h, c)) {
             SDL_Rect whole{0, 0, w, h};
             SDL_RenderCopyF(mSdl, v, &whole, &dst);
             return;
         }
     }
+    mSdlDrawn = true;
     SDL_Texture* t = texture.Upload(mSdl);
     if (!t) return;
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -285,10 +320,17 @@ void Renderer::FillQuad(const Quad& corners, Color color) {
     if (OffScreen(p)) return;
     ++mDrawCalls;
     SDL_Color c = ToSdl(color);
+    SDL_FRect dst;
+    const bool upright = UprightRect(p, dst);
+    // An opaque fill of the whole output does the clear's work.
+    if (mClearPending && upright && c.a == 255 && mClips.empty() && dst.x <= 0 && dst.y <= 0 &&
+        dst.x + dst.w >= mWidth && dst.y + dst.h >= mHeight)
+        mClearPending = false;
+    Settle();
+    mSdlDrawn = true;
     // Blending an opaque colour changes nothing but costs many times a plain fill in software.
     SetBlend(c.a < 255);
-    SDL_FRect dst;
-    if (UprightRect(p, dst)) {
+    if (upright) {
         SDL_SetRenderDrawColor(mSdl, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(mSdl, &dst);
         return;

@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -31,8 +32,9 @@ struct PixelBuffer {
 
 class Renderer {
   public:
-    /// Takes ownership of the SDL renderer.
-    explicit Renderer(SDL_Renderer* sdl);
+    /// Takes ownership of the SDL renderer. target: the ARGB8888 surface a software renderer
+    /// draws on, when the caller owns it; pictures drawn 1:1 then go straight into it.
+    explicit Renderer(SDL_Renderer* sdl, SDL_Surface* target = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -76,6 +78,10 @@ class Renderer {
 
   private:
     void BeginFrame();
+    /// Clears now if the clear was put off (see Render) and nothing has covered it.
+    void Settle();
+    /// Before writing to the target surface: SDL's queued draws land first.
+    void SyncTarget();
     void SetBlend(bool blend);
     /// An object's rect in output pixels, for clipping what is below it.
     SDL_Rect ClipRectOf(const GameObject& object) const;
@@ -83,7 +89,11 @@ class Renderer {
     bool OffScreen(const std::array<Vec2, 4>& pixels) const;
 
     SDL_Renderer* mSdl;
+    SDL_Surface* mTarget;
     bool mSoftware = false;
+    bool mClearPending = false;
+    bool mSdlDrawn = false;  // SDL calls since the target was last written directly
+    std::vector<SDL_Rect> mClips;
     bool mPresented = false;
     bool mBlend = true;
     int mWidth = 0, mHeight = 0;

@@ -134,11 +134,11 @@ Scene* SceneManager::PersistentScene() {
     return s.persistent.get();
 }
 
-std::vector<Scene*> SceneManager::LoadedScenes() {
+SceneManager::SceneList SceneManager::LoadedScenes() {
     SceneState& s = S();
-    std::vector<Scene*> out;
-    if (s.active) out.push_back(s.active.get());
-    if (s.persistent) out.push_back(s.persistent.get());
+    SceneList out;
+    if (s.active) out.items[out.count++] = s.active.get();
+    if (s.persistent) out.items[out.count++] = s.persistent.get();
     return out;
 }
 

@@ -56,8 +56,16 @@ class SceneManager {
 
     static Scene* ActiveScene();
     static Scene* PersistentScene();
-    /// The active scene, then the persistent one.
-    static std::vector<Scene*> LoadedScenes();
+    /// The active scene, then the persistent one, those that exist; held by value, so asking
+    /// every frame costs nothing.
+    struct SceneList {
+        Scene* items[2] = {};
+        int count = 0;
+        Scene* const* begin() const { return items; }
+        Scene* const* end() const { return items + count; }
+        size_t size() const { return size_t(count); }
+    };
+    static SceneList LoadedScenes();
     static void DontDestroyOnLoad(GameObject* object);
 
     /// Removes every scene, the persistent one too (shutdown and tests).

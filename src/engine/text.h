@@ -1,7 +1,9 @@
 #pragma once
 // Text drawn with SDL_ttf inside its rect transform. Glyphs are rendered at the size they take
 // on screen, so text stays crisp at any window size; while its scale animates a slightly larger
-// render is scaled instead of rendering every frame.
+// render is scaled instead of rendering every frame. A number (digits only) is put together
+// from a strip of the ten digits rendered once, so a counter that changes every frame renders
+// nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,12 +26,16 @@ class Text : public Graphic {
     VerticalAlign verticalAlign = VerticalAlign::Middle;
     /// Breaks lines at the rect's width; otherwise lines overflow it.
     bool wrap = false;
+    /// A number wider than the rect is drawn in a smaller size that fits its width.
+    bool shrinkToFit = false;
 
     void Draw(Renderer& renderer) override;
     /// Width and height of the text in canvas units, as laid out at scale 1.
     Vec2 PreferredSize() const;
 
   private:
+    /// Draws a number from the digit strip; false when the font cannot be had.
+    bool DrawDigits(Renderer& renderer, Rect r, int pixelSize, float pixelsPerUnit);
     struct Rendered {
         std::string text;
         int pixelSize = 0;

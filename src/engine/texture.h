@@ -21,6 +21,8 @@ struct SDL_Color;
 
 namespace engine {
 
+class PixelRuns;
+
 class Texture {
   public:
     using PixelFn = std::function<Color(int x, int y)>;
@@ -59,6 +61,12 @@ class Texture {
     /// Null when it cannot be made. Engine-internal.
     SDL_Texture* Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h,
                          const SDL_Color& tint);
+    /// The same copy as runs for drawing straight into a software target. Engine-internal.
+    const PixelRuns* VariantRuns(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h,
+                                 const SDL_Color& tint);
+    /// The whole texture as runs, for drawing parts of it 1:1 in software; null for pictures
+    /// over 512 x 512. Engine-internal.
+    const PixelRuns* Runs();
     /// Drops every upload made for a renderer that is going away. Engine-internal.
     static void ForgetRenderer(SDL_Renderer* renderer);
 
@@ -76,7 +84,10 @@ class Texture {
         int x, y, w, h, outW, outH;
         uint32_t tint;
         uint64_t lastUse;
+        std::shared_ptr<PixelRuns> runs;
     };
+    VariantCopy* FindVariant(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h,
+                             const SDL_Color& tint);
     SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* argb);
     bool Opaque();
     SDL_Surface* mSurface;
@@ -85,6 +96,8 @@ class Texture {
     uint32_t mVersion = 1;
     std::vector<GpuCopy> mUploads;
     std::vector<VariantCopy> mVariants;
+    std::shared_ptr<PixelRuns> mRuns;
+    uint32_t mRunsVersion = 0;
     int mOpaque = -1;  // unknown until asked; every texel fully opaque
     uint32_t mOpaqueVersion = 0;
     Texture* mPrev = nullptr;

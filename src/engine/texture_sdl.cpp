@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/log.h"
+#include "engine/pixel_runs.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -47,6 +48,33 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer) {
 
 SDL_Texture* Texture::Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h,
                               const SDL_Color& tint) {
+    VariantCopy* v = FindVariant(renderer, src, w, h, tint);
+    return v ? v->texture : nullptr;
+}
+
+const PixelRuns* Texture::VariantRuns(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h,
+                                      const SDL_Color& tint) {
+    VariantCopy* v = FindVariant(renderer, src, w, h, tint);
+    return v ? v->runs.get() : nullptr;
+}
+
+const PixelRuns* Texture::Runs() {
+    // A large picture is not worth a second copy; SDL draws it.
+    constexpr int kMaxPixels = 512 * 512;
+    if (mWidth * mHeight > kMaxPixels) return nullptr;
+    if (!mRuns || mRunsVersion != mVersion) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(mSurface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return nullptr;
+        mRuns = std::make_shared<PixelRuns>(static_cast<const uint32_t*>(argb->pixels), argb->w,
+                                            argb->h, argb->pitch / 4);
+        mRunsVersion = mVersion;
+        SDL_FreeSurface(argb);
+    }
+    return mRuns.get();
+}
+
+Texture::VariantCopy* Texture::FindVariant(SDL_Renderer* renderer, const SDL_Rect& src, int w,
+                                           int h, const SDL_Color& tint) {
     // Pictures drawn larger than this are few; they are not worth the memory.
     constexpr int kMaxPixels = 512 * 512;
     constexpr size_t kMaxVariants = 12;
@@ -57,12 +85,13 @@ SDL_Texture* Texture::Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w
         if (v.renderer == renderer && v.version == mVersion && v.x == src.x && v.y == src.y &&
             v.w == src.w && v.h == src.h && v.outW == w && v.outH == h && v.tint == key) {
             v.lastUse = ++clock;
-            return v.texture;
+            return &v;
         }
     SDL_Surface* region =
         SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* made = nullptr;
+    std::shared_ptr<PixelRuns> runs;
     if (region && out) {
         SDL_Rect from = src;
         SDL_SetSurfaceBlendMode(mSurface, SDL_BLENDMODE_NONE);
@@ -91,8 +120,11 @@ SDL_Texture* Texture::Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w
             }
         }
         if (ok) made = MakeTexture(renderer, out);
-        if (made)
+        if (made) {
             SDL_SetTextureBlendMode(made, Opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            runs = std::make_shared<PixelRuns>(static_cast<const uint32_t*>(out->pixels), w, h,
+                                               out->pitch / 4);
+        }
     }
     SDL_FreeSurface(region);
     SDL_FreeSurface(out);
@@ -109,8 +141,9 @@ SDL_Texture* Texture::Variant(SDL_Renderer* renderer, const SDL_Rect& src, int w
         SDL_DestroyTexture(oldest->texture);
         mVariants.erase(oldest);
     }
-    mVariants.push_back({renderer, made, mVersion, src.x, src.y, src.w, src.h, w, h, key, ++clock});
-    return made;
+    mVariants.push_back(
+        {renderer, made, mVersion, src.x, src.y, src.w, src.h, w, h, key, ++clock, runs});
+    return &mVariants.back();
 }
 
 void Texture::ForgetRenderer(SDL_Renderer* renderer) {

@@ -1,5 +1,7 @@
 #include "engine/transform.h"
 
+#include <cmath>
+
 #include "engine/game_object.h"
 
 namespace engine {
@@ -68,6 +70,31 @@ void Transform::SetPosition(Vec2 world) {
 float Transform::Rotation() const {
     const Transform* parent = ParentOf(*this);
     return localRotation + (parent ? parent->Rotation() : 0.f);
+}
+
+const Affine& Transform::DrawWorld() const {
+    if (mDrawPass == sDrawPass) return mDrawWorld;
+    Affine local;
+    if (localRotation != 0) {
+        const float r = localRotation * 3.14159265358979f / 180.f;
+        const float cs = std::cos(r), sn = std::sin(r);
+        local = {cs * localScale.x, -sn * localScale.y, sn * localScale.x, cs * localScale.y,
+                 localPosition};
+    } else {
+        local = {localScale.x, 0, 0, localScale.y, localPosition};
+    }
+    if (const Transform* parent = ParentOf(*this)) {
+        const Affine& p = parent->DrawWorld();
+        mDrawWorld = {p.a * local.a + p.b * local.c, p.a * local.b + p.b * local.d,
+                      p.c * local.a + p.d * local.c, p.c * local.b + p.d * local.d,
+                      p.Apply(localPosition)};
+        mDrawScale = localScale * parent->mDrawScale;
+    } else {
+        mDrawWorld = local;
+        mDrawScale = localScale;
+    }
+    mDrawPass = sDrawPass;
+    return mDrawWorld;
 }
 
 Vec2 Transform::LossyScale() const {

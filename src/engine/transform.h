@@ -1,11 +1,20 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent, plus the rect layout of UI
 // objects. Everything lives in canvas units (the 720 x 1280 reference canvas, origin bottom left).
+#include <cstdint>
+
 #include "engine/math.h"
 
 namespace engine {
 
 class GameObject;
+
+/// A world transform: world = m * local + t, with m = {a, b; c, d}.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1;
+    Vec2 t;
+    Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + t.x, c * p.x + d * p.y + t.y}; }
+};
 
 class Transform {
   public:
@@ -44,9 +53,24 @@ class Transform {
 
     GameObject* Owner() const { return mOwner; }
 
+    /// For drawing: the world transform and lossy scale, worked out once per draw pass (from
+    /// the parent's, itself kept) and reused by every graphic of the object. Nothing moves while
+    /// a frame is drawn, so a new pass is all that makes them stale.
+    const Affine& DrawWorld() const;
+    Vec2 DrawLossyScale() const {
+        DrawWorld();
+        return mDrawScale;
+    }
+    /// Starts a draw pass: every kept world transform is stale from here.
+    static void BeginDrawPass() { ++sDrawPass; }
+
   private:
     Vec2 AnchorReference() const;
     GameObject* mOwner;
+    mutable Affine mDrawWorld;
+    mutable Vec2 mDrawScale{1, 1};
+    mutable uint32_t mDrawPass = 0;
+    static inline uint32_t sDrawPass = 1;
 };
 
 }  // namespace engine

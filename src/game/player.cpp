@@ -99,12 +99,19 @@ void Player::LandStrays() {
     if (mFieldMin == mFieldMax || mShootedBalls.empty()) return;
     engine::GameObject* field = gameObject()->Parent();
     Vec2 origin = field ? field->GetTransform().Position() : Vec2{};
+    auto outside = [&](const auto& ball, Vec2& p) {
+        if (!ball || !ball->gameObject()->ActiveSelf()) return false;
+        p = ball->transform().Position() - origin;
+        return p.x < mFieldMin.x || p.x > mFieldMax.x || p.y < mFieldMin.y || p.y > mFieldMax.y;
+    };
+    Vec2 p;
+    // Landing changes the list, so it is copied, but only on the rare frame that needs it.
+    if (std::none_of(mShootedBalls.begin(), mShootedBalls.end(),
+                     [&](const auto& ball) { return outside(ball, p); }))
+        return;
     auto strays = mShootedBalls;
     for (auto& ball : strays) {
-        if (!ball || !ball->gameObject()->ActiveSelf()) continue;
-        Vec2 p = ball->transform().Position() - origin;
-        if (p.x >= mFieldMin.x && p.x <= mFieldMax.x && p.y >= mFieldMin.y && p.y <= mFieldMax.y)
-            continue;
+        if (!outside(ball, p)) continue;
         engine::Log::Warning("Player: a ball left the field at (" + std::to_string(p.x) + ", " +
                              std::to_string(p.y) + "); landed at the bottom line");
         ball->transform().SetPosition(origin +

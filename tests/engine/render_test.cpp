@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "engine/line_renderer.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
+#include "engine/pixel_runs.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "engine/screen.h"
@@ -360,6 +362,154 @@ TEST_F(RenderTest, TexturesAreMadeInCodeWithSoftEdgesAndFailLoudlyFromFiles) {
     LogCapture log;
     EXPECT_EQ(Texture::Load("/nonexistent/ball.png"), nullptr);
     EXPECT_TRUE(log.Contains("/nonexistent/ball.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture drawn straight into the frame (opaque texels copied, soft ones blended, clear ones
+// skipped) is pixel for pixel what SDL's own blit draws, clip rect included.
+TEST(PixelRunsTest, DrawsWhatSdlBlitsInsideTheClip) {
+    const uint8_t alphas[] = {0, 1, 77, 128, 200, 254, 255, 255, 0, 255, 31};
+    constexpr int w = 11, h = 6;
+    std::vector<uint32_t> picture(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture[y * w + x] = uint32_t(alphas[(x + y) % 11]) << 24 | uint32_t(x * 23) << 16 |
+                                 uint32_t(y * 41) << 8 | uint32_t(255 - x * 20);
+    PixelRuns runs(picture.data(), w, h, w);
+    auto frame = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto* p = static_cast<uint32_t*>(s->pixels);
+        for (int i = 0; i < 24 * 16; ++i) p[i] = uint32_t(i * 2654435761u) | 0x40000000u;
+        return s;
+    };
+    SDL_Surface *ours = frame(), *sdls = frame(), *before = frame();
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), w, h, 32, w * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    // Partly outside the clip on the left and the bottom.
+    SDL_Rect clip{5, 2, 16, 9};
+    SDL_SetClipRect(sdls, &clip);
+    SDL_Rect at{3, 6, w, h};
+    SDL_BlitSurface(src, nullptr, sdls, &at);
+    runs.Draw(0, 0, w, h, 3, 6, ours, clip.x, clip.y, clip.w, clip.h);
+    // SDL's vector blend rounds a little differently from its plain one: two steps at most.
+    int worst = 0, changed = 0;
+    for (int i = 0; i < 24 * 16; ++i) {
+        const uint32_t a = static_cast<uint32_t*>(ours->pixels)[i],
+                       b = static_cast<uint32_t*>(sdls->pixels)[i];
+        for (int shift = 0; shift < 32; shift += 8)
+            worst = std::max(worst, std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff)));
+        changed += a != static_cast<uint32_t*>(before->pixels)[i];
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(changed, 30);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(sdls);
+    SDL_FreeSurface(before);
+}
+
+// Numbers are put together from a strip of digits; one wider than its rect shrinks to fit it.
+TEST_F(RenderTest, NumbersFitTheirRectAndKeepTheirSizeWhenTheyAlreadyFit) {
+    struct Case {
+        const char* number;
+        bool shrinks;
+    };
+    const Case cases[] = {{"7", false}, {"42", false}, {"999", true}, {"12345", true}};
+    auto inkOf = [&](const char* number, bool fit) {
+        GameObject* o = Box("Rank", {360, 640}, {120, 200});
+        auto* text = o->AddComponent<Text>();
+        text->text = number;
+        text->fontSize = 80;
+        text->bold = true;
+        text->shrinkToFit = fit;
+        Frames(1);
+        Ink ink = InkIn(Draw(), 0, 0, kWidth, kHeight);
+        Destroy(o);
+        Frames(1);
+        return ink;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        Ink fitted = inkOf(c.number, true), natural = inkOf(c.number, false);
+        ASSERT_GT(fitted.count, 0);
+        // The rect is 120 units: 60 pixels at this size, canvas x 300..420 (pixels 170..230).
+        EXPECT_GE(fitted.minX, 170);
+        EXPECT_LE(fitted.maxX, 230);
+        const int fittedHeight = fitted.maxY - fitted.minY,
+                  naturalHeight = natural.maxY - natural.minY;
+        if (c.shrinks) {
+            EXPECT_GT(natural.maxX - natural.minX, 60);
+            EXPECT_LT(fittedHeight, naturalHeight);
+        } else {
+            EXPECT_EQ(fittedHeight, naturalHeight);
+            EXPECT_EQ(fitted.minX, natural.minX);
+        }
+    }
+}
+
+// A number put together from the strip is the number rendered whole: the same text with a
+// trailing space takes the whole-text path, and left-aligned its digits must land on the same
+// pixels, at sizes whose advances fall between whole texels (whole pixel sizes: between them
+// the whole text is stretched to its size and the number drawn at the nearest pixel size).
+TEST_F(RenderTest, NumberFromTheDigitStripIsTheNumberRenderedWhole) {
+    for (float size : {40.f, 58.f, 80.f}) {
+        SCOPED_TRACE(size);
+        auto draw = [&](const char* text) {
+            GameObject* o = Box("Label", {360, 640}, {700, 200});
+            auto* t = o->AddComponent<Text>();
+            t->text = text;
+            t->fontSize = size;
+            t->bold = true;
+            t->horizontalAlign = HorizontalAlign::Left;
+            Frames(1);
+            PixelBuffer p = Draw();
+            Destroy(o);
+            Frames(1);
+            return p;
+        };
+        PixelBuffer strip = draw("9081726354"), whole = draw("9081726354 ");
+        int worst = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                Color a = strip.At(x, y), b = whole.At(x, y);
+                worst = std::max({worst, int(std::abs(a.r - b.r) * 255 + 0.5f),
+                                  int(std::abs(a.g - b.g) * 255 + 0.5f)});
+            }
+        EXPECT_LE(worst, 2);
+        EXPECT_GT(InkIn(strip, 0, 0, kWidth, kHeight).count, 500);
+    }
+}
+
+// Without a backdrop the frame is cleared, so a moved sprite leaves no trail; an opaque backdrop
+// over the whole output stands in for the clear.
+TEST_F(RenderTest, MovedSpriteLeavesNoTrailWithOrWithoutABackdrop) {
+    // The canvas fills this output: no bars, so nothing else clears it.
+    display = Display::CreateHeadless(360, 640);
+    ASSERT_TRUE(display);
+    auto at = [](const PixelBuffer& p, Vec2 canvas) {
+        return p.At(int(canvas.x / 2), int(canvas.y / 2));
+    };
+    for (bool backdrop : {false, true}) {
+        SCOPED_TRACE(backdrop ? "backdrop" : "no backdrop");
+        GameObject* back = nullptr;
+        if (backdrop) Fill(back = Box("Backdrop", {360, 640}, {1200, 2000}), kBlue);
+        GameObject* o = Box("Square", {200, 640}, {100, 100});
+        Fill(o, kRed);
+        Frames(1);
+        EXPECT_TRUE(Is(at(Draw(), {200, 640}), kRed));
+        o->GetTransform().localPosition = {500, 640};
+        Frames(1);
+        PixelBuffer p = Draw();
+        EXPECT_TRUE(Is(at(p, {200, 640}), backdrop ? kBlue : background));
+        EXPECT_TRUE(Is(at(p, {500, 640}), kRed));
+        Destroy(o);
+        if (back) Destroy(back);
+        Frames(1);
+    }
 }
 
 }  // namespace
