@@ -1,7 +1,8 @@
 #pragma once
 // Inside the physics: the one Box2D world and what ties it to objects. physics.cpp runs the step
-// and the callbacks, physics_bodies.cpp keeps bodies and transforms in step, and
-// physics_triggers.cpp keeps trigger pairs and the swept test. Engine code only.
+// and the callbacks, physics_bodies.cpp keeps bodies and transforms in step, physics_discrete.cpp
+// decides when a step needs continuous collision and keeps balls stepped without it out of the
+// solids, and physics_triggers.cpp keeps trigger pairs and the swept test. Engine code only.
 #include <box2d/box2d.h>
 
 #include <cmath>
@@ -113,8 +114,10 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     /// The category and mask bits of a layer; may hand out a bit and refilter everything.
     b2Filter FilterOf(int layer);
     void RefilterAll();
+    // Continuous collision or not (physics_discrete.cpp).
     /// Continuous collision for the coming step only when some body could get through.
     void ChooseContinuous();
+    /// Round bodies that ended a discrete step inside a solid go back to where they touched it.
     void KeepOutOfSolids();
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
