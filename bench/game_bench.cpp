@@ -28,6 +28,7 @@
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/pref_store.h"
 #include "engine/random.h"
@@ -123,6 +124,9 @@ struct Game {
               ("volley-game-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         engine::files::SetDataPath(dir);
+        // The log as the game keeps it: warnings to stderr, every line to its file.
+        engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+        engine::Log::AddFile(dir + "/volley.log");
         engine::InstallPrefs(engine::PrefStore::Open(dir + "/prefs.sqlite3"));
         engine::Audio::Init(true);
         engine::Random::Seed(3);
@@ -158,6 +162,7 @@ struct Game {
         ResetSingletons();
         engine::Physics::Reset();
         engine::InstallPrefs(nullptr);
+        engine::Log::CloseFiles();
         std::filesystem::remove_all(dir);
     }
     static void Run(int frames) {

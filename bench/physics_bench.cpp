@@ -272,6 +272,7 @@ void BM_VolleyAgainstBareBox2D(benchmark::State& state) {
 BENCHMARK(BM_VolleyAgainstBareBox2D)
     ->Arg(50)
     ->Arg(200)
+    ->Arg(500)
     ->Arg(1000)
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);

@@ -57,7 +57,6 @@ class Collider : public Component {
     Rigidbody2D* mRigidbody = nullptr;
     int mIndex = -1;         // in the world's collider list
     int mTriggerIndex = -1;  // in the world's trigger list
-    int mProxy = -1;         // in the world's trigger tree
     int mLayer = 0;
     bool mSensor = false;
     Geometry mGeometry;

@@ -55,6 +55,7 @@ class Component : public Object {
     bool mStarted = false;
     bool mOnEnableCalled = false;  // OnEnable ran and OnDisable has not yet
     int mRegistryIndex = -1;
+    int mHookIndex[3] = {-1, -1, -1};  // in the world's lists of Update, LateUpdate, FixedUpdate
     uint8_t mSkips = 0;
 
   public:

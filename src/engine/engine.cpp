@@ -5,6 +5,7 @@
 #include "engine/event_system.h"
 #include "engine/http_client.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/pref_store.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -29,13 +30,19 @@ EngineState& S() {
 
 // Each hook runs with its component named to Input, which routes the reads around modal
 // objects. backgroundOnly: the app is in the background and only the host's objects run.
+// A hook walks only the components that may run it, not every picture and text.
 template <class Fn>
 void ForEachActive(Fn&& fn, uint8_t hook = 0, bool backgroundOnly = false) {
-    auto& list = World::Components();
+    auto& list = hook ? World::ForHook(hook) : World::Components();
     size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (!c || c->Skips(hook) || !c->IsActiveAndEnabled()) continue;
+        if (!c) continue;
+        if (c->Skips(hook)) {
+            World::DropFromHook(hook, i);
+            continue;
+        }
+        if (!c->IsActiveAndEnabled()) continue;
         if (backgroundOnly && !c->gameObject()->RunsInBackground()) continue;
         Input::SetReader(c);
         fn(*c);
@@ -110,6 +117,7 @@ void Engine::SetDraw(std::function<void()> draw) { S().draw = std::move(draw); }
 void Engine::SetAppPaused(bool paused) {
     if (S().paused == paused) return;
     S().paused = paused;
+    if (paused) Log::Flush();  // a paused app may be killed without another word
     Audio::SetPaused(paused);
     EventSystem::SetHostOnly(paused);
     ForEachActive([paused](Component& c) { c.OnApplicationPause(paused); });

@@ -125,6 +125,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         scene->mRoots.push_back(std::move(owned));
     }
     if (keepWorld) mTransform.SetPosition(world);
+    if (parent && parent->IsDoomed()) World::NoteDoomed();
     RefreshHierarchyFlags();
     bool isActive = ActiveInHierarchy();
     if (wasActive != isActive) PropagateActivation(isActive);

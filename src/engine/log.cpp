@@ -72,11 +72,13 @@ void Write(LogLevel level, std::string_view text) {
             std::fprintf(stderr, "%s %.*s\n", name, len, text.data());
         for (LogFile& f : s.files) {
             const int n = std::fprintf(f.file, "%s %.*s\n", name, len, text.data());
-            std::fflush(f.file);
+            // Info lines wait in the buffer (a ball lands hundreds of times a volley); what went
+            // wrong is on disk at once.
+            if (level >= LogLevel::Warning) std::fflush(f.file);
             if (n > 0) f.size += n;
             if (f.rotation.maxBytes > 0 && f.file && f.size >= long(f.rotation.maxBytes)) Rotate(f);
         }
-        sinks = s.sinks;
+        if (!s.sinks.empty()) sinks = s.sinks;
     }
     // Sinks run outside the lock so they may log themselves.
     for (auto& [id, sink] : sinks) sink(level, text);
@@ -99,6 +101,11 @@ bool AddFile(const std::string& path, Rotation rotation) {
     if (f.rotation.maxBytes > 0 && f.size >= long(f.rotation.maxBytes)) Rotate(f);
     State().files.push_back(f);
     return true;
+}
+
+void Flush() {
+    std::lock_guard lock(State().mutex);
+    for (LogFile& f : State().files) std::fflush(f.file);
 }
 
 void CloseFiles() {

@@ -26,6 +26,9 @@ struct Rotation {
 /// Also append every line to this file (several files may be open at once). Only a regular file
 /// is rotated; a pipe or a terminal is written as it is.
 bool AddFile(const std::string& path, Rotation rotation = {});
+/// Info lines reach the files when the buffer fills, at the next warning or error, at Flush and
+/// at CloseFiles (and at a normal exit).
+void Flush();
 void CloseFiles();
 void SetStderr(bool on);
 /// Lines below this level are kept out of stderr (files and sinks still get every line).

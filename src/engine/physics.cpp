@@ -35,10 +35,12 @@ PhysicsWorld::~PhysicsWorld() { gTornDown = true; }
 void PhysicsWorld::Fresh() {
     world = std::make_unique<b2World>(b2Vec2(0, 0));
     world->SetContactListener(this);
-    world->SetContactFilter(this);
     world->SetAllowSleeping(false);  // a body at rest still sees what moves into it
-    triggerTree = std::make_unique<b2DynamicTree>();
     std::fill(std::begin(matrix), std::end(matrix), Physics::kAllLayers);
+    std::fill(std::begin(slotOf), std::end(slotOf), int8_t{-1});
+    slotsUsed = 0;
+    ownFilter = false;
+    seenDooms = ~uint64_t{0};
     events.clear();
     loose.clear();
 }
@@ -60,7 +62,9 @@ void PhysicsWorld::Reset() {
 void PhysicsWorld::Step(float stepDt) {
     dt = stepDt;
     SyncIn(false);
+    ChooseContinuous();
     world->Step(stepDt, kVelocityIterations, kPositionIterations);
+    if (!world->GetContinuousPhysics()) KeepOutOfSolids();
     SyncOut();
     SweepBullets();
     DropParted();
@@ -71,6 +75,35 @@ void PhysicsWorld::Step(float stepDt) {
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     return Meet(Of(a)->mLayer, Of(b)->mLayer);
+}
+
+b2Filter PhysicsWorld::FilterOf(int layer) {
+    b2Filter f;
+    if (ownFilter) return f;  // Box2D's defaults: every pair reaches ShouldCollide
+    if (layer < 0 || layer >= Physics::kLayerCount) {
+        f.categoryBits = f.maskBits = 0;  // meets nothing, as Meet says
+        return f;
+    }
+    if (slotOf[layer] < 0) {
+        if (slotsUsed == 16) {
+            ownFilter = true;
+            world->SetContactFilter(this);
+            RefilterAll();
+            return FilterOf(layer);
+        }
+        slotOf[layer] = static_cast<int8_t>(slotsUsed++);
+        RefilterAll();  // layers already in use may meet this one
+    }
+    f.categoryBits = static_cast<uint16_t>(1u << slotOf[layer]);
+    f.maskBits = 0;
+    for (int other = 0; other < Physics::kLayerCount; ++other)
+        if (slotOf[other] >= 0 && Meet(layer, other))
+            f.maskBits |= static_cast<uint16_t>(1u << slotOf[other]);
+    return f;
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (Collider* c : colliders) c->mFixture->SetFilterData(FilterOf(c->mLayer));
 }
 
 // Box2D calls these inside its step: they only record, game code hears of it afterwards.
@@ -158,7 +191,7 @@ void Physics::SetLayerCollision(int a, int b, bool collide) {
         w.matrix[a] &= ~(1u << b);
         w.matrix[b] &= ~(1u << a);
     }
-    for (Collider* c : w.colliders) c->mFixture->Refilter();
+    w.RefilterAll();
     w.stillMoved = true;
 }
 

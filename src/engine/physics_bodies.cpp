@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics_world.h"
+#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -169,6 +170,7 @@ void PhysicsWorld::Attach(Collider& c) {
     def.restitutionThreshold = 0;  // bounce at any speed, or shallow hits end up sliding
     def.density = 1;
     def.isSensor = c.mSensor;
+    def.filter = FilterOf(c.mLayer);
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.mFixture = body->CreateFixture(&def);
     c.mIndex = static_cast<int>(colliders.size());
@@ -235,11 +237,14 @@ void PhysicsWorld::ReleaseBody(Rigidbody2D& rb) {
 void PhysicsWorld::SyncIn(bool query) {
     frames.Clear();
     // A destroyed object lingers until the end of the frame, but a broken brick must not
-    // bounce the next ball meanwhile.
-    for (size_t i = bodies.size(); i-- > 0;)
-        if (Doomed(bodies[i]->gameObject())) RemoveBody(*bodies[i]);
-    for (size_t i = colliders.size(); i-- > 0;)
-        if (Doomed(colliders[i]->gameObject())) Detach(*colliders[i]);
+    // bounce the next ball meanwhile. Looked for only when something was marked since.
+    if (World::Dooms() != seenDooms) {
+        seenDooms = World::Dooms();
+        for (size_t i = bodies.size(); i-- > 0;)
+            if (Doomed(bodies[i]->gameObject())) RemoveBody(*bodies[i]);
+        for (size_t i = colliders.size(); i-- > 0;)
+            if (Doomed(colliders[i]->gameObject())) Detach(*colliders[i]);
+    }
 
     for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->mBody;
@@ -274,7 +279,7 @@ void PhysicsWorld::SyncIn(bool query) {
     for (Collider* c : colliders) {
         if (int layer = c->gameObject()->Layer(); layer != c->mLayer) {
             c->mLayer = layer;
-            c->mFixture->Refilter();
+            c->mFixture->SetFilterData(FilterOf(layer));
             stillMoved = true;
         }
         if (c->isTrigger != c->mSensor) {
@@ -289,16 +294,13 @@ void PhysicsWorld::SyncIn(bool query) {
         }
         Pose p = PoseOf(c->gameObject());
         Collider::Geometry g = GeometryOf(*c, p.scale);
-        bool changed = !(g == c->mGeometry);
-        if (changed) Reshape(*c, g);
+        if (!(g == c->mGeometry)) Reshape(*c, g);
         if (c->mOwnBody && Moved(p, c->mSyncedPos, c->mSyncedRot)) {
             c->mOwnBody->SetTransform(ToWorld(p.pos), p.rot * kDegToRad);
             c->mSyncedPos = p.pos;
             c->mSyncedRot = p.rot;
             stillMoved = true;
-            changed = true;
         }
-        if (changed && c->mSensor) MoveTrigger(*c);
     }
 }
 
@@ -346,8 +348,6 @@ void PhysicsWorld::SyncOut() {
         if (turned) rb->mSyncedRot = angle / kDegToRad;
         if (body->GetType() == b2_kinematicBody) stillMoved = true;
     }
-    for (Collider* c : triggers)
-        if (!c->mOwnBody) MoveTrigger(*c);
 }
 
 }  // namespace engine

@@ -16,23 +16,16 @@ b2AABB FixtureBox(b2Fixture* f) {
 }  // namespace
 
 void PhysicsWorld::AddTrigger(Collider& c) {
-    c.mProxy = triggerTree->CreateProxy(FixtureBox(c.mFixture), &c);
     c.mTriggerIndex = static_cast<int>(triggers.size());
     triggers.push_back(&c);
 }
 
 void PhysicsWorld::RemoveTrigger(Collider& c) {
-    triggerTree->DestroyProxy(c.mProxy);
-    c.mProxy = -1;
     Collider* last = triggers.back();
     triggers[c.mTriggerIndex] = last;
     last->mTriggerIndex = c.mTriggerIndex;
     triggers.pop_back();
     c.mTriggerIndex = -1;
-}
-
-void PhysicsWorld::MoveTrigger(Collider& c) {
-    triggerTree->MoveProxy(c.mProxy, FixtureBox(c.mFixture), b2Vec2_zero);
 }
 
 Collider::Touch* PhysicsWorld::FindTouch(Collider& a, Collider& b) {
@@ -134,31 +127,29 @@ void PhysicsWorld::StillTriggerPass() {
 }
 
 // A bullet's path through the step against the triggers it was not already inside: catches the
-// grazes that the overlap tests at the ends of the step miss.
+// grazes that the overlap tests at the ends of the step miss. Box2D has just paired the body with
+// every fixture whose box meets the box of its whole path, so its contact list holds every
+// trigger the path could touch; no search of our own is needed.
 void PhysicsWorld::SweepBullets() {
-    struct Query {
-        PhysicsWorld* w;
-        Collider* mover;
-        bool QueryCallback(int32 proxy) {
-            auto* t = static_cast<Collider*>(w->triggerTree->GetUserData(proxy));
-            b2Fixture* tf = t->mFixture;
-            if (tf->GetBody() == mover->mFixture->GetBody()) return true;
-            if (!w->Meet(mover->mLayer, t->mLayer) || FindTouch(*mover, *t)) return true;
-            if (w->sweep.Touches(*tf->GetShape(), tf->GetBody()->GetTransform()))
-                w->Enter(*mover, *t, false);
-            return true;
-        }
-    };
     for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->mBody;
         if (!body->IsBullet() || body->GetType() != b2_dynamicBody) continue;
         b2Vec2 from(rb->mFromX, rb->mFromY), to = body->GetPosition();
         if (to == from) continue;
         sweep.Set(from, to);
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            sweep.SetShape(*f->GetShape(), body->GetTransform().q);
-            Query q{this, Of(f)};
-            triggerTree->Query(&q, sweep.Bounds());
+        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+            b2Fixture* fa = e->contact->GetFixtureA();
+            b2Fixture* fb = e->contact->GetFixtureB();
+            bool aIsMine = fa->GetBody() == body;
+            b2Fixture* mine = aIsMine ? fa : fb;
+            b2Fixture* theirs = aIsMine ? fb : fa;
+            if (!theirs->IsSensor()) continue;
+            Collider* mover = Of(mine);
+            Collider* t = Of(theirs);
+            if (!Meet(mover->mLayer, t->mLayer) || FindTouch(*mover, *t)) continue;
+            sweep.SetShape(*mine->GetShape(), body->GetTransform().q);
+            if (sweep.Touches(*theirs->GetShape(), theirs->GetBody()->GetTransform()))
+                Enter(*mover, *t, false);
         }
     }
 }

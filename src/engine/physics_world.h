@@ -1,7 +1,8 @@
 #pragma once
 // Inside the physics: the one Box2D world and what ties it to objects. physics.cpp runs the step
-// and the callbacks, physics_bodies.cpp keeps bodies and transforms in step, and
-// physics_triggers.cpp keeps trigger pairs and the swept test. Engine code only.
+// and the callbacks, physics_bodies.cpp keeps bodies and transforms in step, physics_discrete.cpp
+// decides when a step needs continuous collision and keeps balls stepped without it out of the
+// solids, and physics_triggers.cpp keeps trigger pairs and the swept test. Engine code only.
 #include <box2d/box2d.h>
 
 #include <cmath>
@@ -73,7 +74,6 @@ struct LoosePair {
 
 struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     std::unique_ptr<b2World> world;
-    std::unique_ptr<b2DynamicTree> triggerTree;  // every trigger, for the swept test
     uint32_t matrix[Physics::kLayerCount];
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider*> colliders;
@@ -85,6 +85,12 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     SweptPath sweep;
     bool stillMoved = false;  // a static or kinematic body moved or appeared this step
     float dt = 1.f / 120.f;
+    uint64_t seenDooms = ~uint64_t{0};  // World::Dooms() at the last scan for doomed objects
+    // Box2D's 16 category bits, handed to layers as fixtures first use them. Past 16 layers in
+    // use, our own filter decides every pair instead.
+    int8_t slotOf[Physics::kLayerCount];
+    int slotsUsed = 0;
+    bool ownFilter = false;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -105,6 +111,14 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other, const PendingEvent& e,
                    float side);
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    /// The category and mask bits of a layer; may hand out a bit and refilter everything.
+    b2Filter FilterOf(int layer);
+    void RefilterAll();
+    // Continuous collision or not (physics_discrete.cpp).
+    /// Continuous collision for the coming step only when some body could get through.
+    void ChooseContinuous();
+    /// Round bodies that ended a discrete step inside a solid go back to where they touched it.
+    void KeepOutOfSolids();
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
@@ -128,7 +142,6 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     // Trigger pairs and the swept test (physics_triggers.cpp).
     void AddTrigger(Collider& c);
     void RemoveTrigger(Collider& c);
-    void MoveTrigger(Collider& c);
     /// Records that a trigger pair is inside each other and queues the entry.
     void Enter(Collider& a, Collider& b, bool box2d);
     /// Drops every pair of c (it left the world).

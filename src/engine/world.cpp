@@ -9,12 +9,14 @@ namespace {
 
 struct WorldState {
     std::vector<Component*> components;
+    std::vector<Component*> hooked[3];
     int buildDepth = 0;
     std::vector<Ref<GameObject>> builtRoots;
     std::vector<Ref<GameObject>> doomedObjects;
     std::vector<Ref<Component>> doomedComponents;
     std::vector<Ref<Component>> awaitingStart;  // enabled, Start not yet run
     bool holes = false;                         // components left a null to compact
+    uint64_t dooms = 0;
 };
 
 WorldState& W() {
@@ -31,9 +33,29 @@ void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
 
 std::vector<Component*>& World::Components() { return W().components; }
 
+namespace {
+int HookSlot(uint8_t hook) {
+    return hook == Component::kSkipUpdate ? 0 : hook == Component::kSkipLateUpdate ? 1 : 2;
+}
+}  // namespace
+
+std::vector<Component*>& World::ForHook(uint8_t hook) { return W().hooked[HookSlot(hook)]; }
+
+void World::DropFromHook(uint8_t hook, size_t at) {
+    int k = HookSlot(hook);
+    Component* c = W().hooked[k][at];
+    W().hooked[k][at] = nullptr;
+    c->mHookIndex[k] = -1;
+    W().holes = true;
+}
+
 void World::Register(Component* c) {
     c->mRegistryIndex = static_cast<int>(W().components.size());
     W().components.push_back(c);
+    for (int k = 0; k < 3; ++k) {
+        c->mHookIndex[k] = static_cast<int>(W().hooked[k].size());
+        W().hooked[k].push_back(c);
+    }
 }
 
 void World::Unregister(Component* c) {
@@ -42,6 +64,14 @@ void World::Unregister(Component* c) {
         W().holes = true;
     }
     c->mRegistryIndex = -1;
+    for (int k = 0; k < 3; ++k) {
+        int i = c->mHookIndex[k];
+        if (i >= 0 && i < static_cast<int>(W().hooked[k].size())) {
+            W().hooked[k][i] = nullptr;
+            W().holes = true;
+        }
+        c->mHookIndex[k] = -1;
+    }
 }
 
 bool World::Deferring() { return W().buildDepth > 0; }
@@ -91,8 +121,12 @@ void World::RunStarts() {
 void World::MarkDestroyed(GameObject* o) {
     if (o->mDestroyed) return;
     o->mDestroyed = true;
+    ++W().dooms;
     W().doomedObjects.emplace_back(o);
 }
+
+uint64_t World::Dooms() { return W().dooms; }
+void World::NoteDoomed() { ++W().dooms; }
 
 void World::MarkDestroyed(Component* c) { W().doomedComponents.emplace_back(c); }
 
@@ -143,6 +177,11 @@ void World::Sweep() {
     std::erase(w.components, nullptr);
     for (size_t i = 0; i < w.components.size(); ++i)
         w.components[i]->mRegistryIndex = static_cast<int>(i);
+    for (int k = 0; k < 3; ++k) {
+        std::erase(w.hooked[k], nullptr);
+        for (size_t i = 0; i < w.hooked[k].size(); ++i)
+            w.hooked[k][i]->mHookIndex[k] = static_cast<int>(i);
+    }
 }
 
 }  // namespace engine

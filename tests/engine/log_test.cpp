@@ -50,6 +50,7 @@ TEST_F(LogFileTest, FileIsRotatedAtItsSizeKeepingTheLastTwo) {
     ASSERT_TRUE(Log::AddFile(path, {.maxBytes = 1000, .keep = 2}));
     const std::string padding(80, '.');
     for (int i = 1; i <= 40; ++i) Log::Info("line " + std::to_string(i) + " " + padding);
+    Log::Flush();
 
     EXPECT_FALSE(fs::exists(path + ".3"));
     // Oldest to newest, no line lost across the files that are kept, none split.
@@ -66,6 +67,14 @@ TEST_F(LogFileTest, FileIsRotatedAtItsSizeKeepingTheLastTwo) {
     EXPECT_EQ(all.back(), 40);
     for (size_t i = 1; i < all.size(); ++i) EXPECT_EQ(all[i], all[i - 1] + 1);
     EXPECT_GT(all.size(), 20u);
+}
+
+TEST_F(LogFileTest, AWarningReachesTheFileAtOnceWithEveryLineBeforeIt) {
+    ASSERT_TRUE(Log::AddFile(path));
+    for (int i = 1; i <= 3; ++i) Log::Info("line " + std::to_string(i));
+    Log::Warning("line 4 went wrong");
+    // Read while the file is still open: nothing but the warning pushed the lines out.
+    EXPECT_EQ(Numbers(path), (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST(LogExcerpt, OutsideTextIsCutToItsFirstCharactersAndItsLength) {

@@ -161,6 +161,33 @@ TEST_F(PhysicsTest, TheMatrixDecidesWhetherBallsMeetBalls) {
     }
 }
 
+// Box2D has 16 category bits: with a few layers in use they carry the matrix, and with more than
+// 16 the matrix must still hold for every one of them.
+TEST_F(PhysicsTest, TheMatrixHoldsForEveryLayerInUseBeyondSixteen) {
+    constexpr int kTop = 31;
+    for (int used : {4, 20}) {
+        SCOPED_TRACE(std::to_string(used) + " ball layers");
+        Physics::Reset();
+        for (int layer = 0; layer < used; ++layer)
+            Physics::SetLayerCollision(layer, kTop, layer % 2 == 0);
+        GameObject* top = Box("Top", {350, 600}, {740, 20}, kTop);
+        std::vector<Rigidbody2D*> balls;
+        for (int layer = 0; layer < used; ++layer) {
+            balls.push_back(Ball({50.f + 30 * layer, 500}, {0, 8}));
+            balls.back()->gameObject()->SetLayer(layer);
+        }
+        Frames(30);
+        for (int layer = 0; layer < used; ++layer) {
+            SCOPED_TRACE(layer);
+            EXPECT_EQ(At(balls[layer]).y < 600, layer % 2 == 0);
+            EXPECT_EQ(Log(balls[layer]).hits.size(), layer % 2 == 0 ? 1u : 0u);
+        }
+        for (Rigidbody2D* b : balls) Destroy(b->gameObject());
+        Destroy(top);
+        Frames(1);
+    }
+}
+
 // A ball crossing a pick-up anywhere, however shallow the graze, enters it exactly once, and
 // both sides hear of it; a ball that clears it does not.
 TEST_F(PhysicsTest, TriggersFireOncePerPassOnBothSidesEvenForGrazes) {
