@@ -134,7 +134,10 @@ void PrefStore::LogFailure(std::string_view what) const {
 
 bool PrefStore::Commit() {
     mOpenTransaction = false;
-    if (sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        if (mOnCommitted) mOnCommitted();
+        return true;
+    }
     LogFailure("commit");
     sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;

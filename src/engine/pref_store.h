@@ -2,6 +2,7 @@
 // The preference store: one SQLite table of key -> text. Every write is its own committed
 // transaction, so a crash never leaves half a value and a value is on disk once the call returns;
 // inside a batch, the writes are on disk together once the batch commits.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,11 @@ class PrefStore {
     /// then rolled back and logged).
     bool CommitBatch();
     bool InBatch() const { return mBatchDepth > 0; }
+    /// Called after each commit that reached the file: a browser page copies the file to its
+    /// lasting storage then.
+    void SetOnCommitted(std::function<void()> onCommitted) {
+        mOnCommitted = std::move(onCommitted);
+    }
 
   private:
     PrefStore(std::string path, sqlite3* db);
@@ -63,6 +69,7 @@ class PrefStore {
     sqlite3_stmt* mDelete = nullptr;
     sqlite3_stmt* mSelectAll = nullptr;
     int mBatchDepth = 0;
+    std::function<void()> mOnCommitted;
     bool mOpenTransaction = false;  // a batch, or a fresh store's table not yet committed
 };
 

@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "volley-promo-server: %s\n", error.c_str());
         return 1;
     }
-    PromoServer::Log("serving " + parsed.options.root +
-                     " on http://127.0.0.1:" + std::to_string(server.Port()));
+    PromoServer::Log("serving " + parsed.options.root + " on http://" + parsed.options.host + ":" +
+                     std::to_string(server.Port()));
 
     bool listening = true;
     std::atomic<bool> ended = false;
