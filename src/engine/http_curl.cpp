@@ -1,6 +1,4 @@
 // The libcurl transport behind HttpClient: the multi interface, pumped once a frame.
-#include "engine/http_client.h"
-
 #include <curl/curl.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 
 #include "engine/body_file_writer.h"
 #include "engine/files.h"
+#include "engine/http_client.h"
 #include "engine/log.h"
 
 namespace engine {

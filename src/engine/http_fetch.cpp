@@ -176,8 +176,9 @@ class FetchHttpClient final : public HttpClient {
         const bool success = t.response.IsSuccess();
         if (success && request.maxBodyBytes && body.size() > request.maxBodyBytes) {
             request.bodyTooLarge = true;
-            Fail(t, HttpState::Error, "the answer is over the limit of " +
-                                          std::to_string(request.maxBodyBytes) + " bytes");
+            Fail(t, HttpState::Error,
+                 "the answer is over the limit of " + std::to_string(request.maxBodyBytes) +
+                     " bytes");
             return;
         }
         request.state = HttpState::Finished;
@@ -191,8 +192,8 @@ class FetchHttpClient final : public HttpClient {
         }
         std::string& refused = request.bodyFileRefused;
         if (fetch->status != 200) {
-            refused = "the answer is " + std::to_string(fetch->status) + " " +
-                      t.response.message + ", not 200";
+            refused = "the answer is " + std::to_string(fetch->status) + " " + t.response.message +
+                      ", not 200";
             t.response.data = body.substr(0, kErrorBodyCap);
         } else if (request.contentLength >= 0 &&
                    body.size() != static_cast<uint64_t>(request.contentLength)) {
@@ -235,7 +236,8 @@ bool IsHttpUrl(std::string_view text) {
     else
         return false;
     const size_t end = text.find_first_of("/?#", rest);
-    std::string_view authority = text.substr(rest, end == std::string_view::npos ? end : end - rest);
+    std::string_view authority =
+        text.substr(rest, end == std::string_view::npos ? end : end - rest);
     if (const size_t at = authority.rfind('@'); at != std::string_view::npos)
         authority.remove_prefix(at + 1);
     return !authority.empty() && authority[0] != ':';

@@ -146,8 +146,11 @@ bool PrefStore::Commit() {
 // Outside a batch a write commits itself, together with a fresh store's table if that is
 // still waiting.
 bool PrefStore::Finish(bool ok) {
-    if (mBatchDepth > 0 || !mOpenTransaction) return ok;
-    return Commit() && ok;
+    if (mBatchDepth > 0) return ok;
+    if (mOpenTransaction) return Commit() && ok;
+    // The statement was its own transaction, committed as it ended.
+    if (ok && mOnCommitted) mOnCommitted();
+    return ok;
 }
 
 bool PrefStore::BeginBatch() {

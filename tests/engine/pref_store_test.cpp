@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/log.h"
@@ -149,6 +150,32 @@ TEST_F(PrefStoreTest, BatchWritesATableAndManyRecordsAsOneCommit) {
     }
     auto reopened = OpenStore();
     EXPECT_EQ(reopened->All().size(), 4u);
+}
+
+// A browser page copies the file to lasting storage on this call, so it must come after every
+// commit that reached the file, and never while a batch still holds its writes.
+TEST_F(PrefStoreTest, CommitCallbackFollowsEachCommitThatReachedTheFile) {
+    auto store = OpenStore();
+    const std::string wal = mPath + "-wal";
+    int calls = 0;
+    store->SetOnCommitted([&] { ++calls; });
+    const int before = WalCommits(wal);
+    struct Step {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const Step steps[] = {
+        {"a save", [&] { return store->SetString("a", "1"); }},
+        {"a delete", [&] { return store->DeleteKey("a"); }},
+        {"a batch opens", [&] { return store->BeginBatch(); }},
+        {"a save inside it", [&] { return store->SetString("b", "2"); }},
+        {"the batch commits", [&] { return store->CommitBatch(); }},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(step.run()) << step.what;
+        EXPECT_EQ(calls, WalCommits(wal) - before) << "after " << step.what;
+    }
+    EXPECT_GT(calls, 0);
 }
 
 TEST_F(PrefStoreTest, FreshStoreClosedInsideABatchKeepsItsWrites) {
