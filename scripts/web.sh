@@ -45,7 +45,8 @@ export NODE_PATH=/usr/share/nodejs
 sysroot=$(scripts/web_sysroot.sh | tail -1)
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_SYSROOT="$sysroot" \
+# Built for size: the page downloads it (-Os keeps the .wasm under 4 MB).
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DWEB_SYSROOT="$sysroot" \
   >/dev/null
 cmake --build build-web -j "$jobs"
 
