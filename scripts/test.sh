@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--web" ]; then
-  scripts/web.sh
+  scripts/web.sh --tests
+  # The game's logic tests under node; those that need a server, a process or curl are left
+  # out (cmake/web.cmake says which and why).
+  ctest --test-dir build-web -L node --output-on-failure
   jobs=$(nproc)
   [ "$jobs" -gt 8 ] && jobs=8
   cmake --preset release >/dev/null

@@ -2,12 +2,14 @@
 # Builds the browser version into build-web/ (the page, its script, the .wasm and the packed
 # assets in build-web/dist/), installing what a fresh Debian 12 machine lacks. With --serve it
 # then serves the page and the promotion catalogue from one origin, with the demo parameters.
-#   scripts/web.sh [--serve [PORT]] [--host ADDR]
+# --tests also builds the game's logic tests to run under node (ctest -L node in build-web/).
+#   scripts/web.sh [--tests] [--serve [PORT]] [--host ADDR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 serve=false
 port=8080
 host=127.0.0.1
+tests=OFF
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve)
@@ -15,7 +17,8 @@ while [ $# -gt 0 ]; do
       if [[ "${2:-}" =~ ^[0-9]+$ ]]; then port=$2; shift; fi
       ;;
     --host) host=${2:?--host takes an address}; shift ;;
-    *) echo "usage: scripts/web.sh [--serve [PORT]] [--host ADDR]" >&2; exit 2 ;;
+    --tests) tests=ON ;;
+    *) echo "usage: scripts/web.sh [--tests] [--serve [PORT]] [--host ADDR]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -47,7 +50,7 @@ jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 # Built for size: the page downloads it (-Os keeps the .wasm under 4 MB).
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DWEB_SYSROOT="$sysroot" \
-  >/dev/null
+  -DVOLLEY_WEB_TESTS="$tests" >/dev/null
 cmake --build build-web -j "$jobs"
 
 $serve || exit 0
