@@ -96,6 +96,7 @@ if(VOLLEY_WEB_TESTS)
     add_executable(node_test_${layer} ${kept})
     set_target_properties(node_test_${layer} PROPERTIES SUFFIX ".js")
     target_include_directories(node_test_${layer} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_options(node_test_${layer} PRIVATE -Wno-deprecated-experimental-coroutine)
     target_compile_definitions(node_test_${layer} PRIVATE
       VOLLEY_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets" VOLLEY_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
     target_link_libraries(node_test_${layer} PRIVATE volley_web_lib web_gtest)
