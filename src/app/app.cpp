@@ -9,6 +9,12 @@
 #include <random>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/web_page.h"
+#endif
+
 #include "app/app_settings.h"
 #include "app/autoplay.h"
 #include "app/fps_meter.h"
@@ -245,6 +251,7 @@ void EndStartupBatch(Session& s) {
     s.startupBatch = false;
 }
 
+#ifndef __EMSCRIPTEN__
 // Frames keep to a steady beat of the target rate; a late frame restarts the beat rather than
 // rushing to catch up.
 void WaitForTheBeat(Session& s) {
@@ -258,6 +265,7 @@ void WaitForTheBeat(Session& s) {
     else if (after - s.deadline > step)
         s.deadline = after;
 }
+#endif
 
 /// Writes what the options ask for at exit, tears everything down and gives the exit code.
 int Finish(Session& s) {
@@ -321,6 +329,27 @@ bool Step(Session& s) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page owns the pace: its animation frame calls Step, and the session outlives main.
+int Run(const Options& options) {
+    static Options kept;
+    kept = options;
+    static std::unique_ptr<Session> session;
+    session = std::make_unique<Session>(kept);
+    session->started = Session::Clock::now();
+    std::vector<ScriptCommand> script;
+    if (auto exit = StartUp(*session, script)) return *exit;
+    ConnectPage();
+    emscripten_set_main_loop(
+        [] {
+            if (Step(*session)) return;
+            emscripten_cancel_main_loop();
+            Finish(*session);
+        },
+        0, false);
+    return 0;
+}
+#else
 int Run(const Options& o) {
     Session session(o);
     session.started = Session::Clock::now();
@@ -330,5 +359,6 @@ int Run(const Options& o) {
         if (!o.headless) WaitForTheBeat(session);
     return Finish(session);
 }
+#endif
 
 }  // namespace app

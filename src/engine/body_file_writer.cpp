@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/files.h"
+#include "engine/threads.h"
 
 namespace engine {
 namespace {
@@ -28,9 +29,12 @@ void CloseAndRemove(BodyFile& f) {
 
 }  // namespace
 
-BodyFileWriter::BodyFileWriter() : mThread([this] { Run(); }) {}
+BodyFileWriter::BodyFileWriter() {
+    if constexpr (kHasThreads) mThread = std::thread([this] { Run(); });
+}
 
 BodyFileWriter::~BodyFileWriter() {
+    if (!mThread.joinable()) return;
     {
         std::lock_guard lock(mMutex);
         mStop = true;
@@ -57,6 +61,11 @@ void BodyFileWriter::Discard(std::shared_ptr<BodyFile> file) {
 }
 
 void BodyFileWriter::Push(Job job) {
+    // Without a thread of its own, each job is done as it is handed over.
+    if (!mThread.joinable()) {
+        Do(job);
+        return;
+    }
     {
         std::lock_guard lock(mMutex);
         mJobs.push_back(std::move(job));

@@ -1,7 +1,8 @@
 #pragma once
 // Writes downloaded bodies to their files on a thread of its own, in the order given, so a busy
 // disk (a journal commit, a sync, writeback throttling) never stalls the frame that received the
-// bytes. A body goes to a temporary file and is renamed over its target only once it is whole.
+// bytes (where there are threads: see engine/threads.h). A body goes to a temporary file and is
+// renamed over its target only once it is whole.
 #include <atomic>
 #include <condition_variable>
 #include <deque>

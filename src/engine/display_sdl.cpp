@@ -21,8 +21,14 @@ class WindowDisplay final : public Display {
     }
 
     bool Init(const std::string& title, int width, int height) {
+        Uint32 flags = SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+        // The canvas fills the page at the screen's own pixel density; the picture keeps its
+        // proportions inside it, with bars.
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, SDL_WINDOW_RESIZABLE);
+                                   width, height, flags);
         if (!mWindow) return false;
         SDL_Renderer* sdl =
             SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -47,8 +53,14 @@ class WindowDisplay final : public Display {
     }
 
     void DrawFrame() override { mRenderer->DrawScene(); }
+#ifdef __EMSCRIPTEN__
+    // A page cannot hide itself: going to the back is the app's pause straight away.
+    void Minimize() override { Engine::SetAppPaused(true); }
+    void Restore() override { Engine::SetAppPaused(false); }
+#else
     void Minimize() override { SDL_MinimizeWindow(mWindow); }
     void Restore() override { SDL_RestoreWindow(mWindow); }
+#endif
     bool IsHeadless() const override { return false; }
 
   private:
@@ -128,6 +140,11 @@ class WindowDisplay final : public Display {
     }
 
     void HandleWindow(const SDL_WindowEvent& w) {
+#ifdef __EMSCRIPTEN__
+        // In a page only its visibility is the app's pause (the page tells the engine); focus
+        // moves to the address bar and back without leaving the game.
+        if (w.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+#endif
         switch (w.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 UpdateScreenSize();

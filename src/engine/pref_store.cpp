@@ -8,15 +8,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 
 #include "engine/log.h"
-
-// A browser build without pthreads runs the writer's batches on the main thread.
-#if defined(__EMSCRIPTEN__) && !defined(VOLLEY_NO_THREADS)
-#define VOLLEY_NO_THREADS 1
-#endif
+#include "engine/threads.h"
 #ifndef VOLLEY_NO_THREADS
 #include <thread>
 #endif
@@ -131,6 +128,7 @@ struct PrefStore::State {
     bool failing = false;
     Clock::time_point dueAt{};
     bool stop = false;
+    std::function<void()> onCommitted;
 #ifndef VOLLEY_NO_THREADS
     std::condition_variable wake, done;
     std::thread writer;
@@ -186,6 +184,7 @@ struct PrefStore::State {
             committed = std::max(committed, upto);
             std::erase_if(pending, [&](const auto& kv) { return kv.second.seq <= upto; });
             if (failing) Log::Info("PrefStore: saving to " + path + " works again");
+            if (onCommitted) onCommitted();
             failing = false;
             dueAt = Clock::now();  // what came in during the commit has waited long enough
         } else {
@@ -448,6 +447,11 @@ void PrefStore::CommitDue() {
     std::unique_lock lock(s.mutex);
     if (s.Due(Clock::now())) s.RunBatch(lock);
 #endif
+}
+
+void PrefStore::SetOnCommitted(std::function<void()> onCommitted) {
+    std::lock_guard lock(mState->mutex);
+    mState->onCommitted = std::move(onCommitted);
 }
 
 PrefStore* Prefs() { return Installed().get(); }

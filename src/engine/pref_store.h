@@ -6,6 +6,7 @@
 //
 // Built with VOLLEY_NO_THREADS (or for the web), there is no thread: the same batches run on the
 // caller's thread, from CommitDue once a frame and from Flush.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ class PrefStore {
     bool Flush();
     /// Once a frame. Without a writer thread, runs the batch when it is due; otherwise nothing.
     void CommitDue();
+    /// Called after each commit that reached the file, on the thread that made it (the writer's,
+    /// or the caller's without one), with the store's lock held: it must not call back into the
+    /// store. A browser page copies the file to its lasting storage then.
+    void SetOnCommitted(std::function<void()> onCommitted);
 
   private:
     struct State;

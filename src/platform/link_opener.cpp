@@ -7,6 +7,10 @@
 #include <fstream>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/log.h"
 #include "platform/browser_page.h"
 #include "platform/store_page.h"
@@ -110,6 +114,12 @@ std::string QueryValue(const std::string& url, const std::string& key) {
     return {};
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the desktop's browser is a new tab.
+void StartBrowser(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+}
+#else
 // Started directly, never through a shell, so nothing in the link is ever interpreted.
 void StartBrowser(const std::string& url) {
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
@@ -125,6 +135,7 @@ void StartBrowser(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
 }
+#endif
 
 void Record(const std::string& url) {
     if (gSettings.deviceDir.empty()) return;

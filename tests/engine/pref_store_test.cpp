@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -258,6 +260,34 @@ TEST_F(PrefStoreTest, AFailedCommitIsReportedAndKeptForTheRetry) {
     auto reopened = OpenStore();
     using Pairs = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(reopened->All(), (Pairs{{"first", "2"}, {"second", "3"}, {"third", "4"}}));
+}
+
+// A browser page copies the file to lasting storage on this call, so it must come after every
+// commit that reached the file, and never while a batch still holds its writes.
+TEST_F(PrefStoreTest, CommitCallbackFollowsEachCommitThatReachedTheFile) {
+    auto store = OpenStore();
+    const std::string wal = mPath + "-wal";
+    std::atomic<int> calls = 0;
+    store->SetOnCommitted([&] { ++calls; });
+    const int before = WalCommits(wal);
+    struct Step {
+        const char* what;
+        std::function<bool()> run;
+        bool inBatch;  // the writer is held: nothing may reach the file, so nothing is flushed
+    };
+    const Step steps[] = {
+        {"a save", [&] { return store->SetString("a", "1"); }, false},
+        {"a delete", [&] { return store->DeleteKey("a"); }, false},
+        {"a batch opens", [&] { return store->BeginBatch(); }, true},
+        {"a save inside it", [&] { return store->SetString("b", "2"); }, true},
+        {"the batch commits", [&] { return store->CommitBatch(); }, false},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(step.run()) << step.what;
+        if (!step.inBatch) ASSERT_TRUE(store->Flush()) << step.what;
+        EXPECT_EQ(calls, WalCommits(wal) - before) << "after " << step.what;
+    }
+    EXPECT_GT(calls, 0);
 }
 
 TEST_F(PrefStoreTest, FreshStoreClosedInsideABatchKeepsItsWrites) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -54,8 +55,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "volley-promo-server: %s\n", error.c_str());
         return 1;
     }
-    PromoServer::Log("serving " + parsed.options.root +
-                     " on http://127.0.0.1:" + std::to_string(server.Port()));
+    PromoServer::Log("serving " + parsed.options.root + " on http://" + parsed.options.host + ":" +
+                     std::to_string(server.Port()));
 
     bool listening = true;
     std::atomic<bool> ended = false;
@@ -75,7 +76,12 @@ int main(int argc, char** argv) {
         // The listener ends by itself only when it failed.
         if (ended) running = false;
     }
-    server.Stop();
+    // The library drops a stop that comes before its listener runs (a SIGTERM right after the
+    // start line): ask again until the listener has ended.
+    while (!ended) {
+        server.Stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     worker.join();
     PromoServer::Log("stopped");
     return listening ? 0 : 1;

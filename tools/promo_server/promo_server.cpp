@@ -33,6 +33,9 @@ std::string ContentType(const std::filesystem::path& file) {
     if (ext == ".png") return "image/png";
     if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
     if (ext == ".txt") return "text/plain";
+    if (ext == ".html") return "text/html; charset=utf-8";
+    if (ext == ".js") return "text/javascript";
+    if (ext == ".wasm") return "application/wasm";
     return "application/octet-stream";
 }
 
@@ -136,6 +139,7 @@ PromoServer::~PromoServer() = default;
 
 bool PromoServer::Bind(std::string* error) {
     if (!mFolder.Open(mOptions.root, error)) return false;
+    if (!mOptions.page.empty() && !mPage.Open(mOptions.page, error)) return false;
     auto server = std::make_unique<GuardedServer>(mOptions, mStopping);
     GuardedServer& guarded = *server;
     mServer = std::move(server);
@@ -154,8 +158,8 @@ bool PromoServer::Bind(std::string* error) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    // Loopback only: this server is for the machine it runs on.
-    const char* host = "127.0.0.1";
+    // Loopback unless asked: this server is for the machine it runs on.
+    const std::string& host = mOptions.host;
     if (mOptions.port == 0) {
         mPort = mServer->bind_to_any_port(host);
     } else {
@@ -222,6 +226,16 @@ void PromoServer::Answer(const httplib::Request& request, httplib::Response& res
             else
                 response.set_content(found.status == 400 ? "bad name\n" : "not found\n",
                                      "text/plain");
+            return;
+        }
+    }
+    if (!mOptions.page.empty()) {
+        ServedFolder::Lookup found = mPage.FindPath(path == "/" ? "/index.html" : path);
+        std::string body;
+        if (found.status == 200 && ReadWhole(found.file, body)) {
+            // The page changes with every build: never from a stale cache.
+            response.set_header("Cache-Control", "no-cache");
+            response.set_content(std::move(body), ContentType(found.file));
             return;
         }
     }

@@ -60,6 +60,7 @@ class PromoServer {
 
     Options mOptions;
     ServedFolder mFolder;
+    ServedFolder mPage;  // open only with --page
     std::unique_ptr<httplib::Server> mServer;
     int mPort = 0;
     std::mutex mMutex;

@@ -25,7 +25,11 @@ std::string Usage(const std::string& defaultRoot) {
            "                        (default " +
            defaultRoot +
            ")\n"
-           "  --port N              port on 127.0.0.1 (default 8787; 0 picks a free one)\n"
+           "  --port N              port to listen on (default 8787; 0 picks a free one)\n"
+           "  --host ADDR           address to listen on (default 127.0.0.1; 0.0.0.0 for every\n"
+           "                        network, so a phone on the same network reaches it)\n"
+           "  --page DIR            also serve the files of DIR (and of its folders) at /, so a\n"
+           "                        browser page and its catalogue share one origin\n"
            "  --check TEXT          what the filter check at /check answers (default 0)\n"
            "  --fail PREFIX=STATUS  answer every path that starts with PREFIX with STATUS\n"
            "                        (repeatable; the first matching rule wins)\n"
@@ -90,6 +94,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
                 r.error = "--header-deadline takes seconds above 0, up to 3600, not '" + v + "'";
                 return r;
             }
+        } else if (a == "--host") {
+            if (!value(o.host)) return r;
+        } else if (a == "--page") {
+            if (!value(o.page)) return r;
         } else if (a == "--drop") {
             o.drop = true;
         } else if (a == "--help" || a == "-h") {

@@ -11,8 +11,10 @@ struct FailRule {
 };
 
 struct Options {
-    std::string root;  // holds conf/, icon/ and pic/
-    int port = 8787;   // 0: any free port, printed at start
+    std::string root;                // holds conf/, icon/ and pic/
+    int port = 8787;                 // 0: any free port, printed at start
+    std::string host = "127.0.0.1";  // the address listened on
+    std::string page;                // a folder served at / (the browser build), or none
     std::string checkAnswer = "0";
     std::vector<FailRule> fails;
     double slowSeconds = 0;

@@ -19,6 +19,8 @@ class ServedFolder {
     };
     /// The file `name` inside the folder `kind` ("conf", "icon", "pic").
     Lookup Find(const std::string& kind, const std::string& name) const;
+    /// A request path of one name ("/index.html") or a folder and a name ("/demo/a.json").
+    Lookup FindPath(const std::string& path) const;
 
   private:
     std::filesystem::path mRoot;  // canonical
