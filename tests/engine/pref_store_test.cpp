@@ -284,7 +284,9 @@ TEST_F(PrefStoreTest, CommitCallbackFollowsEachCommitThatReachedTheFile) {
     };
     for (const Step& step : steps) {
         ASSERT_TRUE(step.run()) << step.what;
-        if (!step.inBatch) ASSERT_TRUE(store->Flush()) << step.what;
+        if (!step.inBatch) {
+            ASSERT_TRUE(store->Flush()) << step.what;
+        }
         EXPECT_EQ(calls, WalCommits(wal) - before) << "after " << step.what;
     }
     EXPECT_GT(calls, 0);
