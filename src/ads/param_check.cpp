@@ -231,7 +231,7 @@ class Checker {
             const size_t at = parsed.offsets[i] + 1;
             const size_t valueAt = at + key.size() + 1;
             auto known = std::find_if(entries.begin(), entries.end(),
-                                      [&](const KnownEntry& e) { return e.key == key; });
+                                      [&k = key](const KnownEntry& e) { return e.key == k; });
             if (known == entries.end()) {
                 Report(
                     Severity::Error, name, at,

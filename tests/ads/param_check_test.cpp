@@ -33,7 +33,7 @@ ParamTexts DemoWith(const ParamTexts& changes) {
     ParamTexts texts = DemoTexts();
     for (auto& [name, text] : changes) {
         auto it =
-            std::find_if(texts.begin(), texts.end(), [&](auto& t) { return t.first == name; });
+            std::find_if(texts.begin(), texts.end(), [&n = name](auto& t) { return t.first == n; });
         if (it != texts.end())
             it->second = text;
         else
