@@ -206,9 +206,11 @@ void AdMediation::LoadNow(AdBase& ad, AdKind kind) {
 }
 
 Callback<> AdMediation::RewardNoted(std::string provider, Callback<> finished) {
-    // The mediation owns every provider, so it outlives the callback a provider keeps.
-    return [this, provider = std::move(provider), finished = std::move(finished)] {
-        events.Add(provider, AdKind::Video, AdLogEvent::What::Reward);
+    // A network may keep the callback past the controller (a reward arriving after it is gone):
+    // the note is then skipped, and the reward itself goes by its own guard.
+    return [this, alive = std::weak_ptr<const bool>(mAlive), provider = std::move(provider),
+            finished = std::move(finished)] {
+        if (!alive.expired()) events.Add(provider, AdKind::Video, AdLogEvent::What::Reward);
         Invoke(finished);
     };
 }

@@ -72,6 +72,8 @@ class AdMediation {
     void Fill(AdSnapshot& snapshot) const;
 
   private:
+    // Expires with the mediation: callbacks handed to the networks check it.
+    std::shared_ptr<const bool> mAlive = std::make_shared<const bool>(true);
     /// The forced draw of kind, when one is pending: the force is used up either way.
     std::optional<AdBase*> TakeForced(AdKind kind);
     /// Notes a show by hand, or a failure when the provider has nothing of the kind ready.
