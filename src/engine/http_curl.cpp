@@ -12,6 +12,7 @@
 #include "engine/body_file_writer.h"
 #include "engine/files.h"
 #include "engine/http_client.h"
+#include "engine/http_ended.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -212,22 +213,7 @@ class CurlHttpClient final : public HttpClient {
             mEnded.push_back(id);
             return true;
         });
-        if (mEnded.empty()) return;
-        // Handlers may send, abort or even replace the client: run them from a local list.
-        std::vector<std::unique_ptr<Transfer>> ended;
-        for (Id id : mEnded) {
-            auto it = mTransfers.find(id);
-            if (it == mTransfers.end()) continue;
-            ended.push_back(std::move(it->second));
-            mTransfers.erase(it);
-        }
-        mEnded.clear();
-        for (auto& t : ended) {
-            HttpRequest& request = *t->request;
-            const HttpResponse* response =
-                request.state == HttpState::Finished ? &t->response : nullptr;
-            if (request.onFinished) request.onFinished(request, response);
-        }
+        RunEndedHandlers(mEnded, mTransfers);
     }
 
     void Abort(Id id) override {

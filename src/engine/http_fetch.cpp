@@ -11,6 +11,7 @@
 #include "engine/body_file_writer.h"
 #include "engine/files.h"
 #include "engine/http_client.h"
+#include "engine/http_ended.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -82,23 +83,7 @@ class FetchHttpClient final : public HttpClient {
         return id;
     }
 
-    void Pump() override {
-        if (mEnded.empty()) return;
-        std::vector<std::unique_ptr<Transfer>> ended;
-        for (Id id : mEnded) {
-            auto it = mTransfers.find(id);
-            if (it == mTransfers.end()) continue;
-            ended.push_back(std::move(it->second));
-            mTransfers.erase(it);
-        }
-        mEnded.clear();
-        for (auto& t : ended) {
-            HttpRequest& request = *t->request;
-            const HttpResponse* response =
-                request.state == HttpState::Finished ? &t->response : nullptr;
-            if (request.onFinished) request.onFinished(request, response);
-        }
-    }
+    void Pump() override { RunEndedHandlers(mEnded, mTransfers); }
 
     void Abort(Id id) override {
         auto it = mTransfers.find(id);

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/graphics.h"
 #include "engine/time.h"
+#include "platform/ad_networks/emulated_ad_network.h"
 #include "platform/device_overlay.h"
 #include "platform/link_opener.h"
 #include "platform/page_parts.h"
@@ -21,18 +22,6 @@ constexpr float kBannerHeight = 110;
 
 const Color kText = Color::Rgb255(245, 245, 250);
 const Color kMuted = Color::Rgb255(190, 200, 215);
-
-const char* FormatName(EmulatedAdFormat f) {
-    switch (f) {
-        case EmulatedAdFormat::Banner:
-            return "banner";
-        case EmulatedAdFormat::Interstitial:
-            return "interstitial";
-        case EmulatedAdFormat::Video:
-            return "video";
-    }
-    return "ad";
-}
 
 // The ad's own buttons: light words on a squarer face than the device's pages use.
 engine::Button* AdButton(GameObject* parent, page::ButtonDef def) {
