@@ -37,7 +37,8 @@ std::string fuzz::OnlineParams(std::string_view data) {
     for (const char* name : {"ad_provider", "ad_opts", "full_opts_extra", "full_opts", "video_opts",
                              "u3d2_ids", "notification", "ip_filter", "app_opts"})
         texts.emplace_back(name, text);
+    // Positions count from 1; an empty value at the very end sits just past the last character.
     for (const ParamDiagnostic& d : CheckParams(texts, "https://share").diagnostics)
-        if (d.at > text.size()) return "a diagnostic points past its text";
+        if (d.at > text.size() + 1) return "a diagnostic points past its text";
     return {};
 }
