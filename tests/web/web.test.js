@@ -121,18 +121,36 @@ async function pagePoint(game, rect) {
   return { x: left + (x + w / 2) * s, y: top + (1280 - (y - h / 2)) * s };
 }
 
-async function tap(game, suffix) {
-  const object = await waitFor(game, (s) => find(s, suffix));
+async function tap(game, suffix, ms = 10000) {
+  const object = await waitFor(game, (s) => find(s, suffix), ms);
   const p = await pagePoint(game, object.rect);
   await game.page.mouse.click(p.x, p.y);
 }
 
+// A test video or interstitial that came up over the screen (the demo parameters show one when
+// a menu opens, sooner or later depending on how fast its load was) is closed as a person would,
+// once its close button is there, and the gift it paid is taken with OK.
+async function closeFullScreenAds(game) {
+  const showing = (s) => s.some((o) => /(^|\/)TestAd(Video|Interstitial)$/.test(o.path));
+  if (showing(await scene(game))) {
+    await tap(game, "BtnAdClose", 40000);
+    await waitFor(game, (s) => !showing(s) && s, 10000);
+  }
+  const gift = (s) => find(s, "Canvas/UITipGetGift");
+  if (gift(await scene(game)) || (await waitFor(game, (s) => gift(s), 1000).catch(() => null))) {
+    await tap(game, "UITipGetGift/BtnOK");
+    await waitFor(game, (s) => !gift(s) && s, 10000);
+  }
+}
+
 // Taps until the next object shows, as a person taps again when an animated icon took no tap.
+// A page drawn by a software GPU on two busy cores can take seconds to open the next screen.
 async function tapUntil(game, suffix, next) {
   for (let i = 0; i < 3; i++) {
+    await closeFullScreenAds(game);
     await tap(game, suffix);
     try {
-      return await waitFor(game, (s) => find(s, next), 4000);
+      return await waitFor(game, (s) => find(s, next), 10000);
     } catch (e) {
       if (i === 2) throw e;
     }
