@@ -136,6 +136,8 @@ func _on_event(_body):
 func _process(_delta):
 	var now = OS.get_ticks_usec()
 	frame += 1
+	if frame == warm and not scene_is_the_volley():
+		return
 	if frame > warm:
 		times.append(now - last)
 		if times.size() == frames:
@@ -145,6 +147,21 @@ func _process(_delta):
 			if medians.size() == rounds:
 				finish()
 	last = OS.get_ticks_usec()
+
+
+# Before any timing: all the balls asked for exist, inside the field and moving; otherwise no
+# figure is printed and the run fails.
+func scene_is_the_volley():
+	var ok = 0
+	for b in balls:
+		var p = b.position
+		if p.x > 0 and p.x < 700 and p.y > 0 and p.y < 1280 and b.linear_velocity.length() > 1.0:
+			ok += 1
+	if ok == n and balls.size() == n:
+		return true
+	printerr("godot: %d of %d balls in the field and moving before timing" % [ok, n])
+	get_tree().quit(1)
+	return false
 
 
 func finish():
