@@ -33,6 +33,11 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() { gTornDown = true; }
 
 void PhysicsWorld::Fresh() {
+    spreads.clear();
+    mainMovers = 0;
+    movingLayers = 0;
+    spreadChecked = true;
+    spreadOff = false;
     world = std::make_unique<b2World>(b2Vec2(0, 0));
     world->SetContactListener(this);
     world->SetAllowSleeping(false);  // a body at rest still sees what moves into it
@@ -62,8 +67,9 @@ void PhysicsWorld::Reset() {
 void PhysicsWorld::Step(float stepDt) {
     dt = stepDt;
     SyncIn(false);
+    CheckSpread();
     ChooseContinuous();
-    world->Step(stepDt, kVelocityIterations, kPositionIterations);
+    StepAll(stepDt);
     if (!world->GetContinuousPhysics()) KeepOutOfSolids();
     SyncOut();
     SweepBullets();
@@ -71,6 +77,11 @@ void PhysicsWorld::Step(float stepDt) {
     if (stillMoved) StillTriggerPass();
     stillMoved = false;
     Deliver();
+}
+
+void PhysicsWorld::StepAll(float stepDt) {
+    world->Step(stepDt, kVelocityIterations, kPositionIterations);
+    for (Spread& s : spreads) s.world->Step(stepDt, kVelocityIterations, kPositionIterations);
 }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -88,6 +99,7 @@ b2Filter PhysicsWorld::FilterOf(int layer) {
         if (slotsUsed == 16) {
             ownFilter = true;
             world->SetContactFilter(this);
+            for (Spread& s : spreads) s.world->SetContactFilter(this);
             RefilterAll();
             return FilterOf(layer);
         }
@@ -103,7 +115,11 @@ b2Filter PhysicsWorld::FilterOf(int layer) {
 }
 
 void PhysicsWorld::RefilterAll() {
-    for (Collider* c : colliders) c->mFixture->SetFilterData(FilterOf(c->mLayer));
+    for (Collider* c : colliders) {
+        const b2Filter f = FilterOf(c->mLayer);
+        c->mFixture->SetFilterData(f);
+        ForEachCopy(*c, [&](b2Fixture* copy) { copy->SetFilterData(f); });
+    }
 }
 
 // Box2D calls these inside its step: they only record, game code hears of it afterwards.
@@ -193,6 +209,7 @@ void Physics::SetLayerCollision(int a, int b, bool collide) {
     }
     w.RefilterAll();
     w.stillMoved = true;
+    w.spreadChecked = false;
 }
 
 bool Physics::LayersCollide(int a, int b) { return TheWorld().Meet(a, b); }
@@ -211,6 +228,9 @@ RaycastHit Physics::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                             float frac) override {
             Collider* c = PhysicsWorld::Of(f);
+            // A copy stands in a second world for a body the main world already holds.
+            if (f != c->mFixture) return -1;
+            if (hit && frac > fraction) return fraction;  // a nearer one in another world
             if ((f->IsSensor() && !triggers) || c->mLayer < 0 || c->mLayer >= kLayerCount ||
                 !(mask >> c->mLayer & 1u))
                 return -1;
@@ -226,6 +246,7 @@ RaycastHit Physics::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_
     nearest.triggers = hitTriggers;
     Vec2 end = origin + dir * distance;
     w->world->RayCast(&nearest, ToWorld(origin), ToWorld(end));
+    for (Spread& s : w->spreads) s.world->RayCast(&nearest, ToWorld(origin), ToWorld(end));
     if (nearest.hit) nearest.hit.distance = nearest.fraction * distance;
     return nearest.hit;
 }
@@ -240,7 +261,10 @@ void Physics::Reset() {
 
 int Physics::BodyCount() {
     PhysicsWorld* w = Live();
-    return w ? w->world->GetBodyCount() : 0;
+    if (!w) return 0;
+    int n = w->world->GetBodyCount();
+    for (const Spread& s : w->spreads) n += s.movers;
+    return n;
 }
 
 void Physics::Attach(Collider& c) {

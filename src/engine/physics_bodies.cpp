@@ -126,7 +126,7 @@ Collider::Geometry PhysicsWorld::GeometryOf(const Collider& c, Vec2 scale) {
     return g;
 }
 
-b2Body* PhysicsWorld::CreateB2Body(b2BodyType type, const Pose& p, Rigidbody2D* rb) {
+b2Body* PhysicsWorld::CreateB2Body(b2World& into, b2BodyType type, const Pose& p, Rigidbody2D* rb) {
     b2BodyDef def;
     def.type = type;
     def.position = ToWorld(p.pos);
@@ -137,7 +137,7 @@ b2Body* PhysicsWorld::CreateB2Body(b2BodyType type, const Pose& p, Rigidbody2D* 
         def.linearVelocity = ToB2(rb->mVelocity);
         def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     }
-    return world->CreateBody(&def);
+    return into.CreateBody(&def);
 }
 
 void PhysicsWorld::Attach(Collider& c) {
@@ -145,7 +145,7 @@ void PhysicsWorld::Attach(Collider& c) {
     Rigidbody2D* rb = OwnerBody(c);
     if (rb && !rb->mBody) return;  // joins when its body enters the world
     Pose pose = DirectPose(c.gameObject());
-    b2Body* body = rb ? rb->mBody : CreateB2Body(b2_staticBody, pose, nullptr);
+    b2Body* body = rb ? rb->mBody : CreateB2Body(*world, b2_staticBody, pose, nullptr);
     c.mOwnBody = rb ? nullptr : body;
     c.mRigidbody = rb;
     c.mSyncedPos = pose.pos;
@@ -173,6 +173,8 @@ void PhysicsWorld::Attach(Collider& c) {
     def.filter = FilterOf(c.mLayer);
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.mFixture = body->CreateFixture(&def);
+    if (body->GetType() != b2_dynamicBody)
+        for (Spread& s : spreads) Mirror(s, c);
     c.mIndex = static_cast<int>(colliders.size());
     colliders.push_back(&c);
     if (c.mSensor) AddTrigger(c);
@@ -182,6 +184,7 @@ void PhysicsWorld::Attach(Collider& c) {
 void PhysicsWorld::Detach(Collider& c) {
     if (!c.mFixture) return;
     if (c.mSensor) RemoveTrigger(c);
+    Unmirror(c);
     if (c.mOwnBody)
         world->DestroyBody(c.mOwnBody);
     else
@@ -200,7 +203,10 @@ void PhysicsWorld::Detach(Collider& c) {
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     if (rb.mBody) return;
     Pose pose = DirectPose(rb.gameObject());
-    rb.mBody = CreateB2Body(TypeOf(rb.bodyType), pose, &rb);
+    const b2BodyType type = TypeOf(rb.bodyType);
+    rb.mBody = CreateB2Body(*WorldFor(rb, type), type, pose, &rb);
+    if (type != b2_dynamicBody)
+        for (Spread& s : spreads) MirrorBody(s, rb);
     rb.mSyncedPos = pose.pos;
     rb.mSyncedRot = pose.rot;
     rb.mIndex = static_cast<int>(bodies.size());
@@ -219,7 +225,9 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     if (!rb.mDriven) rb.mVelocity = FromB2(rb.mBody->GetLinearVelocity());
     rb.mDriven = false;
     while (b2Fixture* f = rb.mBody->GetFixtureList()) Detach(*Of(f));
-    world->DestroyBody(rb.mBody);
+    UnmirrorBody(rb);
+    Unspread(rb);
+    rb.mBody->GetWorld()->DestroyBody(rb.mBody);
     rb.mBody = nullptr;
     Rigidbody2D* last = bodies.back();
     bodies[rb.mIndex] = last;
@@ -246,11 +254,23 @@ void PhysicsWorld::SyncIn(bool query) {
             if (Doomed(colliders[i]->gameObject())) Detach(*colliders[i]);
     }
 
+    // A body changing type while worlds are spread may belong in another world, or need copies
+    // made or dropped: it goes into the world anew.
+    rehome.clear();
+    for (Rigidbody2D* rb : bodies)
+        if (rb->mBody->GetType() != TypeOf(rb->bodyType) && (rb->mSpread || !spreads.empty()))
+            rehome.emplace_back(rb);
+    for (auto& rb : rehome) {
+        RemoveBody(*rb);
+        AddBody(*rb);
+    }
+
     for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->mBody;
         if (body->GetType() != TypeOf(rb->bodyType)) {
             body->SetType(TypeOf(rb->bodyType));
             stillMoved = true;
+            spreadChecked = false;
         }
         if (body->IsBullet() != rb->isBullet) body->SetBullet(rb->isBullet);
         if (body->IsFixedRotation() != rb->freezeRotation)
@@ -270,7 +290,10 @@ void PhysicsWorld::SyncIn(bool query) {
             }
             rb->mSyncedPos = p.pos;
             rb->mSyncedRot = p.rot;
-            if (rb->bodyType != BodyType::Dynamic) stillMoved = true;
+            if (rb->bodyType != BodyType::Dynamic) {
+                stillMoved = true;
+                CopyMotion(*rb);
+            }
         }
         rb->mFromX = body->GetPosition().x;
         rb->mFromY = body->GetPosition().y;
@@ -279,12 +302,16 @@ void PhysicsWorld::SyncIn(bool query) {
     for (Collider* c : colliders) {
         if (int layer = c->gameObject()->Layer(); layer != c->mLayer) {
             c->mLayer = layer;
-            c->mFixture->SetFilterData(FilterOf(layer));
+            const b2Filter f = FilterOf(layer);
+            c->mFixture->SetFilterData(f);
+            ForEachCopy(*c, [&](b2Fixture* copy) { copy->SetFilterData(f); });
             stillMoved = true;
+            spreadChecked = false;
         }
         if (c->isTrigger != c->mSensor) {
             c->mSensor = c->isTrigger;
             c->mFixture->SetSensor(c->mSensor);
+            ForEachCopy(*c, [&](b2Fixture* copy) { copy->SetSensor(c->mSensor); });
             Forget(*c);
             if (c->mSensor)
                 AddTrigger(*c);
@@ -300,24 +327,30 @@ void PhysicsWorld::SyncIn(bool query) {
             c->mSyncedPos = p.pos;
             c->mSyncedRot = p.rot;
             stillMoved = true;
+            CopyMotion(*c);
         }
     }
 }
 
 void PhysicsWorld::Reshape(Collider& c, const Collider::Geometry& g) {
     c.mGeometry = g;
-    b2Shape* shape = c.mFixture->GetShape();
-    if (c.mKind == Collider::Kind::Box) {
-        static_cast<b2PolygonShape*>(shape)->SetAsBox(g.ex, g.ey, {g.cx, g.cy}, 0);
-    } else {
-        auto* circle = static_cast<b2CircleShape*>(shape);
-        circle->m_p = {g.cx, g.cy};
-        circle->m_radius = g.ex;
-    }
-    // Moving the body in place refreshes its broad-phase boxes around the new shape; its
-    // contacts stay, so nothing enters anew.
+    auto reshape = [&](b2Fixture* f) {
+        b2Shape* shape = f->GetShape();
+        if (c.mKind == Collider::Kind::Box) {
+            static_cast<b2PolygonShape*>(shape)->SetAsBox(g.ex, g.ey, {g.cx, g.cy}, 0);
+        } else {
+            auto* circle = static_cast<b2CircleShape*>(shape);
+            circle->m_p = {g.cx, g.cy};
+            circle->m_radius = g.ex;
+        }
+        // Moving the body in place refreshes its broad-phase boxes around the new shape; its
+        // contacts stay, so nothing enters anew.
+        b2Body* body = f->GetBody();
+        body->SetTransform(body->GetPosition(), body->GetAngle());
+    };
+    reshape(c.mFixture);
+    ForEachCopy(c, reshape);
     b2Body* body = c.mFixture->GetBody();
-    body->SetTransform(body->GetPosition(), body->GetAngle());
     if (body->GetType() == b2_dynamicBody)
         body->ResetMassData();
     else
@@ -331,6 +364,7 @@ void PhysicsWorld::SyncOut() {
             rb->mDriven = false;
             body->SetLinearVelocity(ToB2(rb->mVelocity));
             body->SetAngularVelocity(0);
+            CopyMotion(*rb);
             continue;
         }
         if (body->GetType() == b2_staticBody) continue;
@@ -346,7 +380,10 @@ void PhysicsWorld::SyncOut() {
         WriteBack(rb->gameObject(), pos, angle, turned);
         rb->mSyncedPos = ToCanvas(pos);
         if (turned) rb->mSyncedRot = angle / kDegToRad;
-        if (body->GetType() == b2_kinematicBody) stillMoved = true;
+        if (body->GetType() == b2_kinematicBody) {
+            stillMoved = true;
+            CopyMotion(*rb);
+        }
     }
 }
 

@@ -48,7 +48,7 @@ void PhysicsWorld::ChooseContinuous() {
     for (int l = 0; l < Physics::kLayerCount; ++l)
         if ((dynamicLayers >> l & 1u) && (matrix[l] & dynamicLayers))
             others = std::max(others, dynamic);
-    world->SetContinuousPhysics(worst + others >= 0);
+    SetContinuousAll(worst + others >= 0);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,17 @@ struct LoosePair {
     bool bothStill;  // neither body moves by itself: checked only when something was moved
 };
 
+// Moving bodies that meet no moving body (balls that pass through each other) are spread over
+// several Box2D worlds, so no world has to find and filter their pairs every step. An extra world
+// holds a copy of every body that does not move by itself, kept where the original is; contacts
+// with a copy are the original's. Queries for still things need only the main world.
+struct Spread {
+    std::unique_ptr<b2World> world;
+    int movers = 0;  // spread bodies in it
+    std::unordered_map<const Rigidbody2D*, b2Body*> bodies;
+    std::unordered_map<const Collider*, b2Fixture*> fixtures;
+};
+
 struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     std::unique_ptr<b2World> world;
     uint32_t matrix[Physics::kLayerCount];
@@ -81,6 +93,7 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     std::vector<PendingEvent> events, delivering;
     std::vector<LoosePair> loose;
     std::vector<Ref<Component>> receivers;
+    std::vector<Ref<Rigidbody2D>> rehome;
     FrameCache frames;
     SweptPath sweep;
     bool stillMoved = false;  // a static or kinematic body moved or appeared this step
@@ -91,6 +104,14 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     int8_t slotOf[Physics::kLayerCount];
     int slotsUsed = 0;
     bool ownFilter = false;
+    // Spreading (physics_spread.cpp).
+    static constexpr int kMoversPerWorld = 64;
+    static constexpr size_t kMaxSpreads = 15;  // extra worlds beside the main one
+    std::vector<Spread> spreads;
+    int mainMovers = 0;         // spread bodies left in the main world
+    uint32_t movingLayers = 0;  // layers of moving bodies, as of the last check
+    bool spreadChecked = true;  // false: something changed that spread bodies may now meet
+    bool spreadOff = false;     // a spread body came to meet a moving one: no more spreading
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -135,7 +156,7 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     void Reshape(Collider& c, const Collider::Geometry& g);
     Pose PoseOf(const GameObject* o);
     void WriteBack(GameObject* o, b2Vec2 pos, float angle, bool withRotation);
-    b2Body* CreateB2Body(b2BodyType type, const Pose& p, Rigidbody2D* rb);
+    b2Body* CreateB2Body(b2World& into, b2BodyType type, const Pose& p, Rigidbody2D* rb);
     static Collider::Geometry GeometryOf(const Collider& c, Vec2 scale);
     static Rigidbody2D* OwnerBody(const Collider& c);
 
@@ -154,6 +175,33 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     static void SetBox2d(Collider& a, Collider& b, bool on);
     static void Unlink(Collider& from, const Collider& other);
     static bool IsStill(const Collider& c);
+
+    // Spreading moving bodies over worlds (physics_spread.cpp).
+    /// The world a new body goes into; a body that may be spread is counted in it.
+    b2World* WorldFor(Rigidbody2D& rb, b2BodyType type);
+    /// Uncounts a spread body leaving its world.
+    void Unspread(Rigidbody2D& rb);
+    void AddSpread();
+    void MirrorBody(Spread& s, const Rigidbody2D& rb);
+    void Mirror(Spread& s, const Collider& c);
+    /// Drops the copies of a collider (before its fixture goes) or of a body (after its
+    /// fixtures went).
+    void Unmirror(const Collider& c);
+    void UnmirrorBody(const Rigidbody2D& rb);
+    /// Copies follow their original's pose and speeds.
+    void CopyMotion(const Rigidbody2D& rb);
+    void CopyMotion(const Collider& c);
+    /// fn(fixture) for the copies of a collider's fixture.
+    template <class Fn>
+    void ForEachCopy(const Collider& c, Fn&& fn) {
+        for (Spread& s : spreads)
+            if (auto it = s.fixtures.find(&c); it != s.fixtures.end()) fn(it->second);
+    }
+    /// Drops empty extra worlds and, when a spread body could now meet a moving one, gathers
+    /// every spread body back into the main world for good.
+    void CheckSpread();
+    void StepAll(float stepDt);
+    void SetContinuousAll(bool on);
 };
 
 }  // namespace engine

@@ -346,8 +346,9 @@ PrefStore::~PrefStore() {
     s.wake.notify_one();
     s.writer.join();
 #endif
-    // A fresh store whose first commit failed: its table goes with the open transaction.
-    if (s.writeOpen) Exec(s.writeDb, "ROLLBACK");
+    // A fresh store that was never written to: its table is still in the open transaction. It
+    // is committed, so the file holds the table whatever reads it next.
+    if (s.writeOpen && !Exec(s.writeDb, "COMMIT")) Exec(s.writeDb, "ROLLBACK");
 }
 
 bool PrefStore::SetString(std::string_view key, std::string_view value) {

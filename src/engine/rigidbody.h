@@ -46,6 +46,7 @@ class Rigidbody2D final : public Component {
     int mIndex = -1;       // in the world's body list
     bool mDying = false;   // OnDestroy ran: its colliders stand alone
     bool mDriven = false;  // a kinematic body steered toward its moved transform this step
+    bool mSpread = false;  // counted as a body that may sit in any of the worlds
     Vec2 mSyncedPos;       // canvas pose the body and the transform last agreed on
     float mSyncedRot = 0;
     float mFromX = 0, mFromY = 0;  // world position before the step

@@ -75,6 +75,14 @@ struct PhysicsTest : EngineTest {
         Box("Bottom", {350, -10}, {740, 20}, kWall);
     }
 
+    // Balls at rest along the bottom, enough to fill the main world and more, so the balls a
+    // test makes next go into a world of their own beside it.
+    static std::vector<GameObject*> Crowd(int n = 200) {
+        std::vector<GameObject*> crowd;
+        for (int i = 0; i < n; ++i) crowd.push_back(Ball({30.f + 3 * i, 40}, {0, 0})->gameObject());
+        return crowd;
+    }
+
     static Recorder& Log(GameObject* o) { return *o->GetComponent<Recorder>(); }
     static Recorder& Log(Component* c) { return Log(c->gameObject()); }
     static Collider& ColliderOf(GameObject* o) { return *o->GetComponent<Collider>(); }
@@ -260,10 +268,14 @@ TEST_F(PhysicsTest, AThinTriggerAlongTheBottomCatchesEveryBall) {
 }
 
 // The board's tween carries its bricks, alone or on kinematic bodies; balls that meet the
-// bricks while they move bounce off them where they are, and the bricks hear of it.
+// bricks while they move bounce off them where they are, and the bricks hear of it. Also when
+// the balls sit in a world of their own, which holds copies of the bricks.
 TEST_F(PhysicsTest, BricksRideTheBoardsTweenAndBallsBounceOffThem) {
-    for (bool kinematic : {false, true}) {
+    for (int run = 0; run < 4; ++run) {
+        const bool kinematic = run % 2 == 1, crowded = run >= 2;
         SCOPED_TRACE(kinematic ? "bricks on kinematic bodies" : "bricks alone");
+        SCOPED_TRACE(crowded ? "beside a crowd" : "alone");
+        std::vector<GameObject*> crowd = crowded ? Crowd() : std::vector<GameObject*>{};
         GameObject* board = GameObject::Create("Board");
         board->GetTransform().localPosition = {0, 800};
         std::vector<GameObject*> bricks;
@@ -307,6 +319,7 @@ TEST_F(PhysicsTest, BricksRideTheBoardsTweenAndBallsBounceOffThem) {
         EXPECT_NEAR(hit.distance, 651, 0.5f);
         Destroy(board);
         for (Rigidbody2D* b : balls) Destroy(b->gameObject());
+        for (GameObject* o : crowd) Destroy(o);
         Frames(1);
     }
 }
@@ -365,6 +378,36 @@ TEST_F(PhysicsTest, SwitchingAnObjectOffTakesItsColliderOutAndOnPutsItBackWhereI
     Ball({100, 100}, {1, 0});
     Engine::Shutdown();
     EXPECT_EQ(Physics::BodyCount(), 0);
+}
+
+// Balls spread over several worlds: each counts once, a ray finds the nearest of them whatever
+// world holds it, and once the matrix lets balls meet they all meet each other again.
+TEST_F(PhysicsTest, SpreadBallsCountOnceAreFoundByRaysAndMeetWhenTheMatrixSaysSo) {
+    const int before = Physics::BodyCount();
+    std::vector<GameObject*> crowd = Crowd();
+    Frames(1);
+    EXPECT_EQ(Physics::BodyCount(), before + 200);
+    Box("Brick", {350, 900}, {98, 98}, kBrick);  // copied into every world
+    EXPECT_EQ(Physics::BodyCount(), before + 201);
+    // Along the bottom row: the first ball the ray meets, from either side.
+    RaycastHit hit = Physics::Raycast({0, 40}, {1, 0}, 1000, 1u << kBall);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.gameObject, crowd.front());
+    hit = Physics::Raycast({700, 40}, {-1, 0}, 1000, 1u << kBall);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.gameObject, crowd.back());
+
+    // Worlds fill 64 balls at a time: the two end up in different ones.
+    Rigidbody2D* left = Ball({200, 600}, {8, 0});
+    Crowd(55);
+    Rigidbody2D* right = Ball({500, 600}, {-8, 0});
+    Frames(10);
+    Physics::SetLayerCollision(kBall, kBall, true);
+    Frames(30);
+    EXPECT_LT(At(left).x, At(right).x);
+    ASSERT_EQ(Log(left).hits.size(), 1u);
+    EXPECT_EQ(Log(left).hits[0].gameObject, right->gameObject());
+    EXPECT_EQ(Physics::BodyCount(), before + 258);
 }
 
 TEST_F(PhysicsTest, ADestroyedObjectStopsCollidingAtOnce) {

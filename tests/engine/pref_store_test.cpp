@@ -301,6 +301,19 @@ TEST_F(PrefStoreTest, FreshStoreClosedInsideABatchKeepsItsWrites) {
     EXPECT_EQ(OpenStore()->GetString("k"), "v");
 }
 
+// A first launch that saved nothing still leaves the table, for whatever opens the file next.
+TEST_F(PrefStoreTest, FreshStoreClosedUnwrittenLeavesItsTable) {
+    OpenStore().reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(mPath.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO prefs(key, value) VALUES('CheckPoint', '50')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    EXPECT_EQ(OpenStore()->GetString("CheckPoint"), "50");
+}
+
 TEST_F(PrefStoreTest, UnopenableFileGivesNullAndAReason) {
     fs::create_directories(mFolder / "a-folder");
     for (const fs::path& path : {mFolder / "missing" / "prefs.db", mFolder / "a-folder"}) {
