@@ -165,16 +165,19 @@ struct Game {
         engine::Log::CloseFiles();
         std::filesystem::remove_all(dir);
     }
-    static void Run(int frames) {
+    /// Frames of the game, each drawn when a display is given, as the game draws every frame.
+    static void Run(int frames, engine::Display* display = nullptr) {
         for (int i = 0; i < frames; ++i) {
             engine::Engine::Frame(1.f / 60);
+            if (display) display->DrawFrame();
             if (UIControl::gUIControl && UIControl::gUIControl->uiGame) TopUpBricks();
         }
     }
     static ::Board* Board() { return UIControl::gUIControl->uiGame->mBoard.Get(); }
     /// n balls; every landEvery-th one has a single life and lands, the rest bounce on.
-    void Launch(int n, int landEvery = 0) {
+    void Launch(int n, int landEvery = 0, engine::Display* display = nullptr) {
         Player* player = UIControl::gUIControl->uiGame->mPlayer.Get();
+        player->ReadyPool(n);  // as a volley the player fires does
         for (int i = 0; i < n; ++i) {
             NewBall* ball = WidgetPool::Instance()->PopBall();
             float angle = 15 + 150.f * i / n;
@@ -183,7 +186,7 @@ struct Game {
             ball->mHp = landEvery > 0 && i % landEvery == 0 ? 1 : 1 << 30;
             ball->Shoot();
         }
-        Run(180);  // let the volley spread over the field
+        Run(180, display);  // let the volley spread over the field
     }
 
     /// Empty when the scene is a volley of at least n balls in flight on the game screen, all
@@ -275,13 +278,16 @@ void DrawnVolley(benchmark::State& state, std::unique_ptr<engine::Display> displ
         return;
     }
     Game game;
-    game.Launch(n, 10);
+    // Drawn from the start, so the timed frames find what earlier frames left, as in the game.
+    game.Launch(n, 10, display.get());
     if (std::string bad = Game::CheckVolley(n, true); !bad.empty()) {
         state.SkipWithError(bad.c_str());
         return;
     }
     FrameFloor floor(display->GetRenderer().Sdl());
     std::vector<double> frames, floors, draws;
+    // The bench's own lists never grow inside the loop, where they would sit among the counted.
+    for (auto* list : {&frames, &floors, &draws}) list->reserve(state.max_iterations);
     long allocations = 0, quietFrames = 0;
     for (auto _ : state) {
         Game::TopUpBricks();

@@ -1,5 +1,7 @@
 #include "ads/ad_config.h"
 
+#include <string_view>
+
 #include "core/utils.h"
 #include "engine/log.h"
 
@@ -7,6 +9,14 @@ namespace {
 
 std::string Param(const std::string& key) {
     return AdConfig::onlineParams ? AdConfig::onlineParams(key) : std::string();
+}
+
+// A label and a parameter's text as one log line. Logged once a second while the settings
+// have not come, so it is put together in a buffer kept for it rather than a new string.
+void LogParam(std::string_view label, const std::string& text) {
+    thread_local std::string line;
+    line.assign(label).append(text);
+    engine::Log::Info(line);
 }
 
 // Every piece between separators with where it begins, empty ones included.
@@ -50,7 +60,7 @@ void AdConfig::Init() {
 
 void AdConfig::ParseProvider() {
     std::string text = Param("ad_provider");
-    engine::Log::Info("ParseProvider providerStr = " + text);
+    LogParam("ParseProvider providerStr = ", text);
     if (text.empty()) return;
     for (auto& [key, value] : ParserParams(text))
         if (value == "1") providers.push_back(key);
@@ -59,7 +69,7 @@ void AdConfig::ParseProvider() {
 
 void AdConfig::ParseAdOpts() {
     std::string opts = Param("ad_opts");
-    engine::Log::Info("ParseAdOpts adOptStr = " + opts);
+    LogParam("ParseAdOpts adOptStr = ", opts);
     for (auto& [key, value] : ParserParams(opts)) {
         bool on = value == "1";
         if (key == "banner_on")
@@ -72,7 +82,7 @@ void AdConfig::ParseAdOpts() {
             showRewardedVideo = on;
     }
     std::string extra = Param("full_opts_extra");
-    engine::Log::Info("ParseAdOpts adOptExtraStr = " + extra);
+    LogParam("ParseAdOpts adOptExtraStr = ", extra);
     for (auto& [key, value] : ParserParams(extra)) {
         if (key == "times")
             showInterval = Utils::ParserInt(value, 3);

@@ -35,7 +35,9 @@ class Collider : public Component {
 
   protected:
     enum class Kind { Box, Circle };
-    explicit Collider(Kind kind) : mKind(kind) {}
+    // Room for the triggers a ball is inside at once, taken as it is made rather than in the
+    // step where it first meets one.
+    explicit Collider(Kind kind) : mKind(kind) { mTouches.reserve(4); }
 
   private:
     friend class Physics;

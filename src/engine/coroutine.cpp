@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/recycled.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ struct FreeFrame {
 };
 thread_local FreeFrame* gFreeFrames[kFrameClasses] = {};
 
-struct Entry {
+struct Entry : Recycled<Entry> {
     CoroutineId id = 0;
     Ref<Component> owner;
     std::coroutine_handle<Task::promise_type> root;

@@ -79,20 +79,28 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::PropagateActivation(bool becameActive) {
     if (World::Deferring()) return;
-    // Walk a snapshot so hooks may add or reorder children.
-    std::vector<Ref<GameObject>> order{this};
-    for (size_t i = 0; i < order.size(); ++i) {
-        GameObject* o = order[i].Get();
+    // Walk a snapshot so hooks may add or reorder children. The snapshots live at the ends of
+    // two lists kept for every walk: one a hook starts stacks its own after ours and takes it
+    // off again, so pooled objects going on and off allocate nothing once the lists have grown.
+    static std::vector<Ref<GameObject>> objects;
+    static std::vector<Ref<Component>> comps;
+    const size_t first = objects.size();
+    objects.emplace_back(this);
+    for (size_t i = first; i < objects.size(); ++i) {
+        GameObject* o = objects[i].Get();
         if (!o) continue;
         for (auto& child : o->mChildren)
-            if (child->mActive) order.emplace_back(child.get());
+            if (child->mActive) objects.emplace_back(child.get());
     }
-    for (auto& ref : order) {
-        GameObject* o = ref.Get();
+    const size_t end = objects.size();
+    for (size_t i = first; i < end; ++i) {
+        GameObject* o = objects[i].Get();
         if (!o) continue;
-        std::vector<Ref<Component>> comps;
+        const size_t firstComp = comps.size();
         for (auto& c : o->mComponents) comps.emplace_back(c.get());
-        for (auto& c : comps) {
+        const size_t endComp = comps.size();
+        for (size_t k = firstComp; k < endComp; ++k) {
+            Component* c = comps[k].Get();
             if (!c) continue;
             if (becameActive) {
                 if (o->ActiveInHierarchy()) World::Activate(*c);
@@ -100,7 +108,9 @@ void GameObject::PropagateActivation(bool becameActive) {
                 World::Deactivate(*c);
             }
         }
+        comps.resize(firstComp);
     }
+    objects.resize(first);
     if (!becameActive) Scheduler::StopInactiveOwners();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -120,10 +121,13 @@ void Tween::Kill(bool complete) {
 void Tween::Finish(bool completed) {
     if (!completed) mKilled = true;
     if (completed && mOnComplete) mOnComplete();
-    // Swapped out first: a resumed sequence may await this tween again or kill it.
-    std::vector<CoroutineId> waiters;
-    waiters.swap(mWaiters);
-    for (CoroutineId id : waiters) completed ? Scheduler::Wake(id) : Scheduler::Stop(id);
+    // Taken out first: a resumed sequence may await this tween again or kill it.
+    const CoroutineId first = std::exchange(mWaiter, 0);
+    std::vector<CoroutineId> more;
+    more.swap(mMoreWaiters);
+    auto end = [&](CoroutineId id) { completed ? Scheduler::Wake(id) : Scheduler::Stop(id); };
+    if (first) end(first);
+    for (CoroutineId id : more) end(id);
 }
 
 void Tween::PlayForward() {

@@ -8,6 +8,7 @@
 #include "engine/coroutine.h"
 #include "engine/ease.h"
 #include "engine/game_object.h"
+#include "engine/recycled.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ enum class TweenProperty { Position, LocalPosition, AnchoredPosition, Scale };
 /// Which components of the value a tween drives.
 enum class Axes { XY, X, Y };
 
-class Tween final : public Object {
+class Tween final : public Object, public Recycled<Tween> {
   public:
     Tween& SetEase(Ease ease) {
         mEase = ease;
@@ -96,7 +97,15 @@ class Tween final : public Object {
     bool mAutoKill = true;
     bool mKilled = false;
     std::function<void()> mOnComplete, mOnRewind;
-    std::vector<CoroutineId> mWaiters;
+    // The sequences waiting on it, in the order they came: nearly always one, held in place.
+    CoroutineId mWaiter = 0;
+    std::vector<CoroutineId> mMoreWaiters;
+    void AddWaiter(CoroutineId id) {
+        if (!mWaiter && mMoreWaiters.empty())
+            mWaiter = id;
+        else
+            mMoreWaiters.push_back(id);
+    }
 };
 
 /// `co_await tween` inside a sequence resumes it when the tween completes. A tween killed
@@ -108,7 +117,7 @@ struct TweenAwaiter {
                (!tween->IsPlaying() && tween->Elapsed() >= tween->Duration());
     }
     void await_suspend(std::coroutine_handle<> h) const {
-        if (CoroutineId id = Scheduler::Park(h)) tween->mWaiters.push_back(id);
+        if (CoroutineId id = Scheduler::Park(h)) tween->AddWaiter(id);
     }
     void await_resume() const noexcept {}
 };

@@ -15,6 +15,7 @@ struct WorldState {
     std::vector<Ref<GameObject>> doomedObjects;
     std::vector<Ref<Component>> doomedComponents;
     std::vector<Ref<Component>> awaitingStart;  // enabled, Start not yet run
+    std::vector<Ref<Component>> spareStarts;    // an empty list with room, for RunStarts
     bool holes = false;                         // components left a null to compact
     uint64_t dooms = 0;
 };
@@ -107,8 +108,9 @@ void World::Deactivate(Component& c) {
 
 void World::RunStarts() {
     // Only what was enabled since the last call; Starts may enable more, which wait for the next.
-    auto pending = std::move(W().awaitingStart);
-    W().awaitingStart.clear();
+    // Two lists trade places, so neither loses its room from frame to frame.
+    std::vector<Ref<Component>> pending = std::move(W().spareStarts);
+    pending.swap(W().awaitingStart);
     for (auto& ref : pending) {
         Component* c = ref.Get();
         if (!c || c->mStarted) continue;
@@ -116,6 +118,8 @@ void World::RunStarts() {
         c->mStarted = true;
         c->Start();
     }
+    pending.clear();
+    W().spareStarts = std::move(pending);
 }
 
 void World::MarkDestroyed(GameObject* o) {

@@ -12,7 +12,8 @@ void NewDoubleLife::DoubleLifeHit(NewBall* ball) {
     if (ball->isDoubleLife()) return;
     if (Speaker* s = Speaker::Instance()) s->PlayHitDoubleLife();
     ball->DoubleLife();
-    mUpdate = engine::Bind(this, &NewDoubleLife::RemoveFromBoard);
+    // Made once: every ball through it passes here, and a bound member takes a heap block.
+    if (!mUpdate) mUpdate = engine::Bind(this, &NewDoubleLife::RemoveFromBoard);
 }
 
 void NewDoubleLife::UpdateState() { Invoke(mUpdate); }

@@ -13,7 +13,8 @@ void NewFaker::FakerHit(NewBall* ball) {
     if (Speaker* s = Speaker::Instance()) s->PlayHitFaker();
     ball->transform().SetPosition(transform().Position());
     ball->CreateFaker();
-    mUpdate = engine::Bind(this, &NewFaker::RemoveFromBoard);
+    // Made once: every ball through it passes here, and a bound member takes a heap block.
+    if (!mUpdate) mUpdate = engine::Bind(this, &NewFaker::RemoveFromBoard);
 }
 
 void NewFaker::UpdateState() { Invoke(mUpdate); }

@@ -12,6 +12,7 @@
 #include "game/board.h"
 #include "game/game_hooks.h"
 #include "game/new_ball.h"
+#include "game/new_faker.h"
 #include "game/speaker.h"
 #include "game/widget_pool.h"
 
@@ -142,11 +143,11 @@ void Player::Shoot(float angle) {
     GameHooks::Call(GameHooks::Get().CloseDragGuide);
     int n = BallsNum(1);
     mTurn = Turn::Volley;
+    ReadyPool(n);
     for (int i = 0; i < n; ++i) {
         NewBall* ball = WidgetPool::Instance()->PopBall();
         if (!ball) break;
-        ball->InitForNormal(mGun.Get(), {1, 1}, GetBalllVelocity(angle),
-                            engine::Bind(this, &Player::GoNextFloor));
+        ball->InitForNormal(mGun.Get(), {1, 1}, GetBalllVelocity(angle), LandedCallback());
         mBalls.emplace_back(ball);
         ball->gameObject()->SetActive(false);
     }
@@ -223,6 +224,7 @@ engine::Task Player::EndOfVolley(Ref<NewBall> anchor, float anchorX, Ref<engine:
     if (mGun && mBall) mGun->GetTransform().localPosition = mBall->GetTransform().localPosition;
     // The board's new floor, its move and the one save after it.
     if (Board* board = mBoard.Get()) co_await board->AdvanceFloor();
+    ReadyPool(BallsNum(1));
     mTurn = Turn::Aiming;
 }
 
@@ -247,11 +249,34 @@ void Player::CreateFakerBall(NewBall* ball) {
     ball->SetVelocity(GetNewBalllVelocity(a + 45));
     NewBall* clone = WidgetPool::Instance()->PopBall();
     if (!clone) return;
-    clone->InitForFaker(mGun.Get(), {1, 1}, GetNewBalllVelocity(a - 45),
-                        engine::Bind(this, &Player::GoNextFloor));
+    clone->InitForFaker(mGun.Get(), {1, 1}, GetNewBalllVelocity(a - 45), LandedCallback());
     clone->transform().SetPosition(ball->transform().Position());
     clone->Shoot();
     mShootedBalls.emplace_back(clone);
+}
+
+// A ball is cloned the first time it passes a clone pick-up and a clone is never cloned, so
+// with one on the board a volley of n needs at most 2n balls.
+void Player::ReadyPool(int n) {
+    const Board* board = mBoard.Get();
+    const bool clones = board && std::any_of(board->mFakerList.begin(), board->mFakerList.end(),
+                                             [](const Ref<NewFaker>& f) {
+                                                 return f && !f->gameObject()->IsDestroyed();
+                                             });
+    n = std::max(n, 0);
+    const int most = clones ? 2 * n : n;
+    if (WidgetPool* pool = WidgetPool::Instance()) pool->ReserveBalls(most);
+    // The volley's lists too: a clone or a landing never grows one.
+    mBalls.reserve(n);
+    mShootedBalls.reserve(most);
+    mRecycleBalls.reserve(1);
+    mSlides.reserve(most);
+}
+
+// Bound through a lambda: std::function holds it in place, where a bound member function
+// pointer would take a heap block for every clone made mid-volley.
+Callback<NewBall*> Player::LandedCallback() {
+    return engine::Bind(this, [this](NewBall* ball) { GoNextFloor(ball); });
 }
 
 void Player::DestroyAllBalls() {
@@ -296,4 +321,5 @@ void Player::StarNewGame() {
     CloseSpeedUp();
     if (mBall) mBall->GetTransform().localPosition = {};
     if (mGun) mGun->GetTransform().localPosition = {};
+    ReadyPool(BallsNum(1));
 }

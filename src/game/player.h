@@ -4,6 +4,7 @@
 // A new volley can be aimed only once the previous one has fully ended.
 #include <vector>
 
+#include "core/callback.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/line_renderer.h"
@@ -46,6 +47,9 @@ class Player : public engine::Component {
     void PauseGame();
     void ContinueGame();
     void CreateFakerBall(NewBall* ball);
+    /// Puts in the pool every ball a volley of n can need, clones included, so that the
+    /// volley's frames make none: called as the board is laid out and as a volley starts.
+    void ReadyPool(int n);
     void DestroyAllBalls();
     void ClickSpeedUp();
     void ShowSpeedUp();
@@ -70,6 +74,8 @@ class Player : public engine::Component {
     engine::Task SlideHome(engine::Ref<NewBall> ball, engine::Ref<NewBall> anchor,
                            engine::Ref<engine::Tween> slide);
     void LandStrays();
+    /// What a ball of this volley calls when it lands.
+    Callback<NewBall*> LandedCallback();
     bool DragIsLongEnough() const;
     float DragAngle() const;
     int BallSpeed() const;

@@ -15,6 +15,7 @@ const char* kAddCoinEffect = "Prefabs/ef_hit_addcoinbreak";
 void WidgetPool::Init() {
     for (int i = 0; i < 50; ++i)
         if (NewBall* b = NewBall::Creat()) balls.emplace_back(b);
+    mBallsMade += balls.size();
     auto fill = [](std::vector<engine::Ref<engine::GameObject>>& list, const char* path, int n) {
         for (int i = 0; i < n; ++i)
             if (engine::GameObject* o = engine::Templates::Instantiate(path)) list.emplace_back(o);
@@ -33,13 +34,44 @@ void WidgetPool::InactiveAllObj() {
             if (o) o->SetActive(false);
 }
 
+void WidgetPool::ReserveBalls(int count) {
+    int missing = count - BallsReady();
+    if (missing <= 0) return;
+    if (!mSpareHolder) {
+        mSpareHolder = engine::GameObject::Create("SpareBalls", gameObject());
+        mSpareHolder->SetActive(false);
+    }
+    mSpareBalls.reserve(mSpareBalls.size() + missing);
+    for (; missing > 0; --missing)
+        if (auto* b = engine::Instantiate<NewBall>("Prefabs/NewBall", mSpareHolder.Get())) {
+            mSpareBalls.emplace_back(b);
+            ++mBallsMade;
+        }
+    // Room for every ball to come back at once, so a landing never grows the list.
+    balls.reserve(mBallsMade);
+}
+
+int WidgetPool::BallsReady() const {
+    int n = 0;
+    for (auto* list : {&balls, &mSpareBalls})
+        for (auto& b : *list) n += b ? 1 : 0;
+    return n;
+}
+
 NewBall* WidgetPool::PopBall() {
     NewBall* ball = nullptr;
     while (!ball && !balls.empty()) {
         ball = balls.front().Get();
         balls.erase(balls.begin());
     }
-    if (!ball) ball = NewBall::Creat();
+    while (!ball && !mSpareBalls.empty()) {
+        ball = mSpareBalls.back().Get();
+        mSpareBalls.pop_back();
+        // Out onto the scene's top level, where a new ball would be made: it wakes and gets
+        // its body just as one would.
+        if (ball) ball->gameObject()->SetParent(nullptr);
+    }
+    if (!ball && (ball = NewBall::Creat())) ++mBallsMade;
     if (!ball) return nullptr;
     if (!ball->gameObject()->ActiveSelf()) ball->gameObject()->SetActive(true);
     return ball;

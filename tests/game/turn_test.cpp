@@ -203,6 +203,25 @@ TEST_F(TurnTest, PickUpsDoWhatTheySay) {
     }
 }
 
+// Every ball passes the clone pick-up straight above the launcher, so the volley needs twice its
+// balls, more than the pool starts with: laying out the board put them all in the pool, and the
+// volley's frames make none.
+TEST_F(TurnTest, AVolleyThroughACloneTakesEveryBallItNeedsFromThePool) {
+    auto ballsMade = [] {
+        std::vector<NewBall*> all;
+        for (engine::Scene* scene : engine::SceneManager::LoadedScenes())
+            for (auto& root : scene->Roots()) root->GetComponentsInChildren(all, true);
+        return all.size();
+    };
+    Resume({0, 0, 0, kFaker, 0, 0, 0}, 1, 40);
+    const size_t made = ballsMade();
+    engine::LogCapture log;
+    Volley(90);
+    EXPECT_EQ(log.Count("BallCheckDead!!!"), 80) << "each ball and its clone landed";
+    EXPECT_EQ(ballsMade(), made);
+    EXPECT_EQ(Game().mCurrentBallsNum, 40);
+}
+
 TEST_F(TurnTest, SpeedUpMultipliesOnceAndPauseFreezesTheVolley) {
     Resume({0, 0, 0, 0, 0, 0, 0}, 1, 5);
     ThePlayer().Shoot(60);
