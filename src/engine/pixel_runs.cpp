@@ -22,6 +22,19 @@ inline uint32_t Blend(uint32_t s, uint32_t d) {
 
 }  // namespace
 
+void FillPixels(SDL_Surface* target, int x, int y, int w, int h, uint32_t argb, int cx, int cy,
+                int cw, int ch) {
+    const int x0 = std::max({x, cx, 0}), y0 = std::max({y, cy, 0});
+    const int x1 = std::min({x + w, cx + cw, target->w}),
+              y1 = std::min({y + h, cy + ch, target->h});
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int row = y0; row < y1; ++row) {
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                size_t(row) * target->pitch);
+        std::fill(dst + x0, dst + x1, argb);
+    }
+}
+
 PixelRuns::PixelRuns(const uint32_t* pixels, int width, int height, int pitchPixels)
     : mWidth(width), mHeight(height) {
     mPixels.resize(size_t(width) * height);
