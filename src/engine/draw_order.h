@@ -43,6 +43,10 @@ void Walk(GameObject& o, int layer, Later& later, Enter& enter, Leave& leave) {
         return;
     }
     if (!enter(o)) return;
+    // Objects are scattered over the heap: ask for all the children before visiting the first.
+    for (auto& child : o.Children())
+        for (int line = 0; line < 4; ++line)
+            __builtin_prefetch(reinterpret_cast<const char*>(child.get()) + line * 64);
     for (auto& child : o.Children()) Walk(*child, layer, later, enter, leave);
     leave(o);
 }

@@ -20,7 +20,31 @@ inline uint32_t Blend(uint32_t s, uint32_t d) {
     return d1 | d2 | da << 24;
 }
 
+// A run is short (a ball's row is a few dozen texels): copied inline rather than by a call.
+inline void CopyRun(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(dst + i, src + i, 16);
+    if (i + 2 <= n) {
+        std::memcpy(dst + i, src + i, 8);
+        i += 2;
+    }
+    if (i < n) dst[i] = src[i];
+}
+
 }  // namespace
+
+void FillPixels(SDL_Surface* target, int x, int y, int w, int h, uint32_t argb, int cx, int cy,
+                int cw, int ch) {
+    const int x0 = std::max({x, cx, 0}), y0 = std::max({y, cy, 0});
+    const int x1 = std::min({x + w, cx + cw, target->w}),
+              y1 = std::min({y + h, cy + ch, target->h});
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int row = y0; row < y1; ++row) {
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                size_t(row) * target->pitch);
+        std::fill(dst + x0, dst + x1, argb);
+    }
+}
 
 PixelRuns::PixelRuns(const uint32_t* pixels, int width, int height, int pitchPixels)
     : mWidth(width), mHeight(height) {
@@ -75,7 +99,7 @@ void PixelRuns::Draw(int sx, int sy, int w, int h, int dx, int dy, SDL_Surface* 
             const int a = std::max<int>(r.x0, left), b = std::min<int>(r.x1, right);
             if (a >= b) continue;
             if (r.opaque) {
-                std::memcpy(dst + a, src + a, size_t(b - a) * 4);
+                CopyRun(dst + a, src + a, b - a);
             } else {
                 for (int x = a; x < b; ++x) dst[x] = Blend(src[x], dst[x]);
             }

@@ -9,6 +9,12 @@ struct SDL_Surface;
 
 namespace engine {
 
+/// Fills (x, y, w, h) of an ARGB8888 target with argb, inside the clip rect (cx, cy, cw, ch),
+/// as SDL's unblended fill does. SDL's fill uses streaming stores, which push the frame out of the
+/// cache just before the pictures drawn over it read it back; this one keeps it there.
+void FillPixels(SDL_Surface* target, int x, int y, int w, int h, uint32_t argb, int cx, int cy,
+                int cw, int ch);
+
 class PixelRuns {
   public:
     /// From ARGB8888 pixels, rows top down.

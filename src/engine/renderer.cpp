@@ -100,15 +100,19 @@ void Renderer::Render() {
     SDL_RenderSetClipRect(mSdl, nullptr);
     mClips.clear();
     if (bars_shown) {
-        SDL_SetRenderDrawColor(mSdl, bars.r, bars.g, bars.b, 255);
-        SDL_RenderClear(mSdl);
-        SetBlend(false);
-        SDL_SetRenderDrawColor(mSdl, inside.r, inside.g, inside.b, 255);
-        SDL_RenderFillRect(mSdl, &canvas);
+        Clear(bars);
+        if (mTarget) {
+            FillPixels(mTarget, canvas.x, canvas.y, canvas.w, canvas.h,
+                       SDL_MapRGBA(mTarget->format, inside.r, inside.g, inside.b, 255), 0, 0,
+                       mWidth, mHeight);
+        } else {
+            SetBlend(false);
+            SDL_SetRenderDrawColor(mSdl, inside.r, inside.g, inside.b, 255);
+            SDL_RenderFillRect(mSdl, &canvas);
+        }
         // Nothing drawn in the canvas may reach the bars.
         SDL_RenderSetClipRect(mSdl, &canvas);
         mClips.push_back(canvas);
-        mSdlDrawn = true;
     } else {
         // Put off: when the first thing drawn is an opaque fill of the whole output (a screen's
         // background), the clear would be painted over unseen.
@@ -141,8 +145,17 @@ void Renderer::Render() {
 void Renderer::Settle() {
     if (!mClearPending) return;
     mClearPending = false;
-    SDL_Color inside = ToSdl(background);
-    SDL_SetRenderDrawColor(mSdl, inside.r, inside.g, inside.b, 255);
+    Clear(ToSdl(background));
+}
+
+void Renderer::Clear(SDL_Color c) {
+    if (mTarget) {
+        SyncTarget();
+        FillPixels(mTarget, 0, 0, mTarget->w, mTarget->h,
+                   SDL_MapRGBA(mTarget->format, c.r, c.g, c.b, 255), 0, 0, mTarget->w, mTarget->h);
+        return;
+    }
+    SDL_SetRenderDrawColor(mSdl, c.r, c.g, c.b, 255);
     SDL_RenderClear(mSdl);
     mSdlDrawn = true;
 }
@@ -157,6 +170,10 @@ void Renderer::SetBlend(bool blend) {
     if (blend == mBlend) return;
     mBlend = blend;
     SDL_SetRenderDrawBlendMode(mSdl, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
+SDL_Rect Renderer::Clip() const {
+    return mClips.empty() ? SDL_Rect{0, 0, mWidth, mHeight} : mClips.back();
 }
 
 SDL_Rect Renderer::ClipRectOf(const GameObject& o) const {
@@ -232,8 +249,7 @@ void Renderer::DrawTexture(Texture& texture, Rect texels, const Quad& corners, C
                 plain ? texture.Runs() : texture.VariantRuns(mSdl, src, w, h, c);
             if (runs) {
                 SyncTarget();
-                const SDL_Rect clip =
-                    mClips.empty() ? SDL_Rect{0, 0, mWidth, mHeight} : mClips.back();
+                const SDL_Rect clip = Clip();
                 runs->Draw(plain ? src.x : 0, plain ? src.y : 0, w, h, int(dst.x), int(dst.y),
                            mTarget, clip.x, clip.y, clip.w, clip.h);
                 return;
@@ -327,6 +343,15 @@ void Renderer::FillQuad(const Quad& corners, Color color) {
         dst.x + dst.w >= mWidth && dst.y + dst.h >= mHeight)
         mClearPending = false;
     Settle();
+    if (upright && c.a == 255 && mTarget) {
+        SyncTarget();
+        // SDL fills the surface as it is sized; a rect rounded to nothing still gets a pixel.
+        const SDL_Rect clip = Clip();
+        FillPixels(mTarget, int(dst.x), int(dst.y), std::max(int(dst.w), 1),
+                   std::max(int(dst.h), 1), SDL_MapRGBA(mTarget->format, c.r, c.g, c.b, 255),
+                   clip.x, clip.y, clip.w, clip.h);
+        return;
+    }
     mSdlDrawn = true;
     // Blending an opaque colour changes nothing but costs many times a plain fill in software.
     SetBlend(c.a < 255);

@@ -8,6 +8,7 @@
 
 #include "engine/math.h"
 
+struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Rect;
 struct SDL_Surface;
@@ -80,9 +81,13 @@ class Renderer {
     void BeginFrame();
     /// Clears now if the clear was put off (see Render) and nothing has covered it.
     void Settle();
+    /// The whole output in one opaque colour, clip rect or not.
+    void Clear(SDL_Color c);
     /// Before writing to the target surface: SDL's queued draws land first.
     void SyncTarget();
     void SetBlend(bool blend);
+    /// The clip rect drawn with now (clips that do not meet leave one of no size).
+    SDL_Rect Clip() const;
     /// An object's rect in output pixels, for clipping what is below it.
     SDL_Rect ClipRectOf(const GameObject& object) const;
     Vec2 ToPixels(Vec2 canvas) const;

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -410,6 +411,53 @@ TEST(PixelRunsTest, DrawsWhatSdlBlitsInsideTheClip) {
     SDL_FreeSurface(ours);
     SDL_FreeSurface(sdls);
     SDL_FreeSurface(before);
+}
+
+// Opaque fills go straight into the frame, not through SDL's fill, and must land on SDL's very
+// pixels: rounded to nothing (SDL still fills a pixel), cut by a clip, half off the output, under
+// two clips that do not meet (nothing drawn), between blended fills SDL draws, with and
+// without the bars and the clear.
+TEST_F(RenderTest, FillsStraightIntoTheFrameAreSdlsFills) {
+    GameObject* backdrop = Box("Backdrop", {360, 640}, {1200, 2000});
+    Fill(backdrop, kBlue);
+    Fill(Box("Sliver", {101.4f, 300}, {0.6f, 400}), kRed);  // 50.55 to 50.85 pixels
+    Fill(Box("HalfOff", {700, 100}, {200, 120}), kGreen);
+    Fill(Box("Glass", {300, 500}, {300, 300}), Color{1, 1, 1, 0.4f});
+    Fill(Box("OverGlass", {380, 560}, {120, 90}), kRed);
+    GameObject* frame = Box("Frame", {360, 900}, {300, 200});
+    frame->SetClipRect({-150, -100, 300, 200});
+    Fill(Box("Cut", {140, 60}, {160, 120}, frame), kGreen);
+    GameObject* apart = Box("Apart", {0, 0}, {100, 100}, frame);
+    apart->SetClipRect({400, 400, 50, 50});  // outside the frame's clip
+    Fill(Box("Hidden", {0, 0}, {80, 60}, apart), kRed);
+    Frames(1);
+    struct Case {
+        const char* name;
+        int width, height;
+        bool backdrop;
+    };
+    for (const Case& c : {Case{"bars", kWidth, kHeight, false}, Case{"clear", 360, 640, false},
+                          Case{"backdrop", 360, 640, true}}) {
+        SCOPED_TRACE(c.name);
+        backdrop->SetActive(c.backdrop);
+        display = Display::CreateHeadless(c.width, c.height);
+        ASSERT_TRUE(display);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        PixelBuffer sdls;
+        {
+            Renderer throughSdl(SDL_CreateSoftwareRenderer(surface));  // no target to write
+            throughSdl.Render();
+            sdls = throughSdl.ReadPixels();
+        }
+        SDL_FreeSurface(surface);
+        PixelBuffer ours = Draw();
+        ASSERT_EQ(ours.rgba.size(), sdls.rgba.size());
+        int off = 0, first = -1;
+        for (size_t i = 0; i < ours.rgba.size(); i += 4)
+            if (std::memcmp(&ours.rgba[i], &sdls.rgba[i], 4) != 0 && off++ == 0) first = int(i / 4);
+        EXPECT_EQ(off, 0) << "first at (" << first % c.width << ", " << first / c.width << ")";
+    }
 }
 
 // Numbers are put together from a strip of digits; one wider than its rect shrinks to fit it.
