@@ -399,15 +399,19 @@ TEST_F(PhysicsTest, SpreadBallsCountOnceAreFoundByRaysAndMeetWhenTheMatrixSaysSo
 
     // Worlds fill 64 balls at a time: the two end up in different ones.
     Rigidbody2D* left = Ball({200, 600}, {8, 0});
-    Crowd(55);
+    std::vector<GameObject*> more = Crowd(55);
     Rigidbody2D* right = Ball({500, 600}, {-8, 0});
     Frames(10);
+    // The crowd lies on top of itself: gone before balls may meet.
+    for (GameObject* o : crowd) Destroy(o);
+    for (GameObject* o : more) Destroy(o);
+    Frames(1);
     Physics::SetLayerCollision(kBall, kBall, true);
     Frames(30);
     EXPECT_LT(At(left).x, At(right).x);
     ASSERT_EQ(Log(left).hits.size(), 1u);
     EXPECT_EQ(Log(left).hits[0].gameObject, right->gameObject());
-    EXPECT_EQ(Physics::BodyCount(), before + 258);
+    EXPECT_EQ(Physics::BodyCount(), before + 3);
 }
 
 TEST_F(PhysicsTest, ADestroyedObjectStopsCollidingAtOnce) {
