@@ -8,6 +8,7 @@
 # inside Godot's walls. Not part of the test command.
 #
 #   bench/peers/godot.sh [BUILD_DIR] [RUNS]
+#   COUNTS="50 200" bench/peers/godot.sh ...   # only these ball counts
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +16,7 @@ build=${1:-build}
 runs=${2:-3}
 project=$here/godot
 godot=${GODOT:-godot3-server}
-counts=(50 200 500 1000)
+read -r -a counts <<<"${COUNTS:-50 200 500 1000}"
 
 # One Godot run: cell size, continuous mode, balls; prints "median_of_round_medians in_field".
 peer() {
