@@ -1,7 +1,7 @@
 // Spreading moving bodies that meet no moving body over several Box2D worlds. Box2D pairs every
 // two bodies whose boxes meet before it filters them, so balls that never touch each other still
-// cost it more per ball the more there are; a world of 64 of them costs little more per ball
-// than a world of a few.
+// cost it more per ball the more there are; a world of 32 of them costs little more per ball
+// than a world of a few, and even 50 balls step faster in two worlds than in one.
 #include <algorithm>
 
 #include "engine/physics_world.h"

@@ -105,7 +105,7 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     int slotsUsed = 0;
     bool ownFilter = false;
     // Spreading (physics_spread.cpp).
-    static constexpr int kMoversPerWorld = 64;
+    static constexpr int kMoversPerWorld = 32;
     static constexpr size_t kMaxSpreads = 15;  // extra worlds beside the main one
     std::vector<Spread> spreads;
     int mainMovers = 0;         // spread bodies left in the main world

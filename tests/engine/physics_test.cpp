@@ -397,7 +397,7 @@ TEST_F(PhysicsTest, SpreadBallsCountOnceAreFoundByRaysAndMeetWhenTheMatrixSaysSo
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.gameObject, crowd.back());
 
-    // Worlds fill 64 balls at a time: the two end up in different ones.
+    // Worlds fill one at a time (32 balls each): the two end up in different ones.
     Rigidbody2D* left = Ball({200, 600}, {8, 0});
     std::vector<GameObject*> more = Crowd(55);
     Rigidbody2D* right = Ball({500, 600}, {-8, 0});
