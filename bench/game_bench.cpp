@@ -112,8 +112,10 @@ struct BareWorld {
         }
     }
     void Frame() {
+        engine::Physics::SetBox2dProfile(true);  // as plain Box2D: it times every island
         world.Step(1.f / 120, 8, 3);
         world.Step(1.f / 120, 8, 3);
+        engine::Physics::SetBox2dProfile(false);
     }
 };
 

@@ -173,8 +173,10 @@ class BareField {
         return n;
     }
     void Frame() {
+        engine::Physics::SetBox2dProfile(true);  // as plain Box2D: it times every island
         mWorld.Step(kStep, 8, 3);
         mWorld.Step(kStep, 8, 3);
+        engine::Physics::SetBox2dProfile(false);
     }
 
   private:

@@ -1,11 +1,41 @@
 // The world, the fixed step and the delivery of what it reported.
 #include "engine/physics.h"
 
+#include <sys/time.h>
+
 #include <algorithm>
 #include <iterator>
 
 #include "engine/engine.h"
 #include "engine/physics_world.h"
+
+namespace {
+bool gBox2dProfile = false;
+}  // namespace
+
+#ifndef __EMSCRIPTEN__  // the browser's Box2D has no clock behind its timer anyway
+// Box2D's profile timer. The library's calls to it go through the dynamic linker, so these
+// definitions take the place of its own; with the profile on they time as it does, with the
+// wall clock.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) { Reset(); }
+
+void b2Timer::Reset() {
+    if (!gBox2dProfile) return;
+    timeval now;
+    gettimeofday(&now, nullptr);
+    m_start_sec = static_cast<unsigned long long>(now.tv_sec);
+    m_start_usec = static_cast<unsigned long long>(now.tv_usec);
+}
+
+float b2Timer::GetMilliseconds() const {
+    if (!gBox2dProfile) return 0;
+    timeval now;
+    gettimeofday(&now, nullptr);
+    const double sec = static_cast<double>(now.tv_sec) - static_cast<double>(m_start_sec);
+    const double usec = static_cast<double>(now.tv_usec) - static_cast<double>(m_start_usec);
+    return static_cast<float>(1000 * sec + usec / 1000);
+}
+#endif
 
 namespace engine {
 namespace {
@@ -24,6 +54,8 @@ PhysicsWorld& TheWorld() {
 PhysicsWorld* Live() { return gTornDown ? nullptr : &TheWorld(); }
 
 }  // namespace
+
+void Physics::SetBox2dProfile(bool on) { gBox2dProfile = on; }
 
 PhysicsWorld::PhysicsWorld() {
     Fresh();

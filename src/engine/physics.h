@@ -56,6 +56,11 @@ class Physics {
     static void Reset();
     /// Bodies in the world; for tests and diagnostics.
     static int BodyCount();
+    /// Whether Box2D times its steps for b2World::GetProfile, as the library does on its own.
+    /// Off by default: nothing here reads the profile, and the library reads the clock seven
+    /// times for every island it solves, which costs more than moving a free ball. Benchmarks
+    /// turn it on to compare with plain Box2D.
+    static void SetBox2dProfile(bool on);
 
   private:
     friend class Collider;

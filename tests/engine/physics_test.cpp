@@ -1,5 +1,7 @@
 #include "engine/physics.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -453,6 +455,29 @@ TEST_F(PhysicsTest, ACallbackThatDestroysAnObjectStopsLaterCallbacksToIt) {
     EXPECT_GE(received, 2);
     EXPECT_LE(received, 3);
     EXPECT_EQ(std::count_if(objects.begin(), objects.end(), [](auto& o) { return !o; }), 3 - 1);
+}
+
+// Box2D's timer is ours: the library's own steps read no clock unless the profile is asked for.
+// Fails if its calls stop reaching our definitions.
+TEST(Box2dProfileTest, TheLibraryTimesItsStepsOnlyWhenAskedTo) {
+    b2World world(b2Vec2(0, 0));
+    b2CircleShape circle;
+    circle.m_radius = 0.1f;
+    for (int i = 0; i < 300; ++i) {  // enough work that a step takes well over a microsecond
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(static_cast<float>(i % 20) * 0.15f, static_cast<float>(i / 20) * 0.15f);
+        def.linearVelocity.Set(1, 2);
+        world.CreateBody(&def)->CreateFixture(&circle, 1);
+    }
+    world.Step(1.f / 120, 8, 3);
+    EXPECT_EQ(world.GetProfile().step, 0);
+    EXPECT_EQ(world.GetProfile().solve, 0);
+    Physics::SetBox2dProfile(true);
+    world.Step(1.f / 120, 8, 3);
+    Physics::SetBox2dProfile(false);
+    EXPECT_GT(world.GetProfile().step, 0);
+    EXPECT_GT(world.GetProfile().solve, 0);
 }
 
 }  // namespace
