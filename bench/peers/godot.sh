@@ -12,6 +12,7 @@
 #
 #   bench/peers/godot.sh [BUILD_DIR] [RUNS]     # RUNS: measuring rounds, default 5
 #   COUNTS="50 200" bench/peers/godot.sh ...   # only these ball counts
+#   SETTINGS="32/0 64/1" bench/peers/godot.sh  # only these of Godot's settings (cells/continuous)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,7 +54,7 @@ if b.get("error_occurred"): sys.exit(b.get("error_message"))
 print(round(b["ours_ms"] * 1000, 1), round(b["box2d_ms"] * 1000, 1))' "$project/ours.json"
 }
 
-settings=(ours default 16/0 16/1 32/0 32/1 64/0 64/1 128/0 128/1 256/0 256/1)
+read -r -a settings <<<"ours default ${SETTINGS:-16/0 16/1 32/0 32/1 64/0 64/1 128/0 128/1 256/0 256/1}"
 summary=()
 for n in "${counts[@]}"; do
     echo "$n balls, $runs rounds: frame in us (Godot's balls in the field)"
