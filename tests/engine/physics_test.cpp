@@ -460,6 +460,9 @@ TEST_F(PhysicsTest, ACallbackThatDestroysAnObjectStopsLaterCallbacksToIt) {
 // Box2D's timer is ours: the library's own steps read no clock unless the profile is asked for.
 // Fails if its calls stop reaching our definitions.
 TEST(Box2dProfileTest, TheLibraryTimesItsStepsOnlyWhenAskedTo) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's Box2D has no clock behind its timer";
+#endif
     b2World world(b2Vec2(0, 0));
     b2CircleShape circle;
     circle.m_radius = 0.1f;
